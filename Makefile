@@ -1,0 +1,44 @@
+# make run   installs what is missing, builds the application folder and starts the designer
+# make test  installs what is missing, builds and runs every test headless
+# make bench builds and runs the benchmarks; make fuzz runs the description-file fuzzer for 60 s
+
+BUILD      ?= build
+FUZZ_BUILD ?= build-fuzz
+APP_DIR    := $(BUILD)/app
+
+DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
+                libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth
+FUZZ_PACKAGES := clang libclang-rt-dev
+
+.PHONY: run test bench fuzz build deps fuzz-deps clean
+
+run: build
+	$(APP_DIR)/formelion
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+bench: build
+	$(BUILD)/bench/formelion_bench
+
+fuzz: fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFORMELION_FUZZ=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) --target fuzz_description
+	mkdir -p $(FUZZ_BUILD)/corpus
+	QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/fuzz_description -max_total_time=60 \
+	    -max_len=4096 -timeout=10 $(FUZZ_BUILD)/corpus fuzz/corpus
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD)
+
+# Installs only the Debian packages that are not there yet.
+deps:
+	@bash tools/install-packages.sh $(DEB_PACKAGES)
+
+fuzz-deps:
+	@bash tools/install-packages.sh $(FUZZ_PACKAGES)
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

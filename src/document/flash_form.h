@@ -1,0 +1,117 @@
+#pragma once
+
+#include "document/form_settings.h"
+#include "elements/base_component.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <vector>
+
+class DocumentHost;
+class ZXFormTextField;
+class ZXFormTextArea;
+class ZXFormCheckBox;
+class ZXFormRadioButton;
+class ZXFormLabel;
+class ZXFormComboBox;
+class ZXFormList;
+class ZXFormButton;
+class ZXFormBkImage;
+
+// Where a new element goes: the first free cascade spot, or wherever its record puts it next.
+enum class Placement { Cascade, FromRecord };
+
+// The one open form: its settings, its elements, its file names and its undo history. The window
+// around it is reached only through the host.
+class ZXFlashForm {
+public:
+    using ElementList = std::vector<std::unique_ptr<ZXFormBaseComponent>>;
+
+    explicit ZXFlashForm(DocumentHost& host, FormSettings settings = {});
+    ~ZXFlashForm();
+    ZXFlashForm(const ZXFlashForm&) = delete;
+    ZXFlashForm& operator=(const ZXFlashForm&) = delete;
+
+    DocumentHost& host() const { return host_; }
+
+    FormSettings settings;
+    int width = 350;
+    int height = 350;
+
+    QString fileName = QStringLiteral("myform.xml");
+    QString folder;
+    QString loadedPath;
+    QString handlerTemplateName = QStringLiteral("vornform.php");
+    QString htmlName;
+    QString movieName;
+    // Names of the page, the handler and the movie, lower-cased, from the part of fileName before
+    // its first dot.
+    void deriveOutputNames();
+
+    QStringList undoHistory;
+    bool gridVisible = false;
+    QImage surfacePicture;
+
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+
+    const ElementList& elements() const { return elements_; }
+    ZXFormBaseComponent* currentElement() const { return currentElement_; }
+    ZXFormBaseComponent* findByHandle(quint32 handle) const { return byHandle_.value(handle); }
+    const ZXFormBaseComponent* lastElementOfKind(ElementKind kind) const;
+
+    // Creates an element of the kind, places it, appends it and selects it.
+    ZXFormBaseComponent& addElement(ElementKind kind, Placement placement = Placement::Cascade);
+    ZXFormTextField& addTextInput();
+    ZXFormTextArea& addTextArea();
+    ZXFormCheckBox& addCheckBox();
+    ZXFormRadioButton& addRadioButton();
+    ZXFormLabel& addLabel();
+    ZXFormComboBox& addDropDown();
+    ZXFormList& addList();
+    ZXFormButton& addButton();
+    ZXFormBkImage& addImage();
+    // Creates the element a record describes, as reading a file does, and lets it read the record.
+    ZXFormBaseComponent& addFromRecord(ElementKind kind, const QDomElement& record);
+
+    bool hasSubmitButton() const;
+    bool hasBrowseButton() const;
+    ZXFormTextField* findEmailBox() const;
+
+    // prefix followed by the lowest number that no element carries as its name.
+    QString uniqueName(const QString& prefix) const;
+
+    // Selection.
+    void selectElement(ZXFormBaseComponent& element);
+    void deselectAll();
+    void updateCurrentElement();
+    void showPropertyPanel();
+    void selectInBand(QPoint corner1, QPoint corner2);
+
+    void pushSettingsToMainWindow();
+    // Asks whether to save a modified form, and saves it on Yes.
+    void release();
+
+    // Called by an element whose name changed.
+    void noteRename(const ZXFormBaseComponent& element, const QString& oldName);
+
+private:
+    QPoint cascadePosition() const;
+    void indexName(const QString& name);
+    void unindexName(const QString& name);
+
+    DocumentHost& host_;
+    ElementList elements_;
+    ZXFormBaseComponent* currentElement_ = nullptr;
+    bool modified_ = false;
+    bool extendingSelection_ = false;
+    quint64 nextListOrder_ = 1;
+    std::map<quint64, ZXFormBaseComponent*> selected_; // by list order
+    QHash<quint32, ZXFormBaseComponent*> byHandle_;
+    QHash<QString, int> nameCounts_;
+    // For each prefix asked for, a number below which every candidate is known to be taken.
+    mutable QHash<QString, int> freeNameHints_;
+};

@@ -1,0 +1,40 @@
+#include "elements/bk_image.h"
+
+#include "document/attributes.h"
+#include "document/flash_form.h"
+#include "elements/file_helpers.h"
+#include "elements/record_text.h"
+#include "elements/text_helpers.h"
+
+#include <QPainter>
+
+ZXFormBkImage::ZXFormBkImage(ZXFlashForm& owner)
+    : PictureElement(owner, ElementKind::Image, false) {
+    resize(300, 100);
+}
+
+void ZXFormBkImage::Paint(QPainter& painter) {
+    paintSurfaceUnder(painter);
+    if (hasPicture())
+        paintPicture(painter);
+    if (selected())
+        PaintSelectionMark(painter);
+}
+
+QString ZXFormBkImage::WriteRecord() const {
+    if (image.isEmpty())
+        return {};
+    return RecordText(QLatin1String("image"))
+        .attr(QLatin1String("image"), EscapeXml(FileNamePart(image).toLower()))
+        .attr(QLatin1String("x"), left())
+        .attr(QLatin1String("y"), top())
+        .close(QLatin1String("></image>"));
+}
+
+void ZXFormBkImage::ReadRecord(const QDomElement& node) {
+    readCommonAttributes(node);
+    image = FileNamePart(getTextAttr(node, QStringLiteral("image")));
+    imageFolder = form().folder;
+    if (!image.isEmpty())
+        LoadPicture(imageFolder + image);
+}

@@ -1,0 +1,87 @@
+#include "elements/text_helpers.h"
+
+#include "platform/app_folders.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+} // namespace
+
+QString EscapeXml(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        switch (c) {
+        case U'"': result += QLatin1String("&quot;"); break;
+        case U'\'': result += QLatin1String("&apos;"); break;
+        case U'&': result += QLatin1String("&amp;"); break;
+        case U'<': result += QLatin1String("&lt;"); break;
+        case U'>': result += QLatin1String("&gt;"); break;
+        case U'\r': result += QLatin1String("&#13;"); break;
+        case U'\n': result += QLatin1String("&#10;"); break;
+        case U'\t': result += QLatin1String("&#9;"); break;
+        default:
+            if (isXmlChar(c))
+                result += QString::fromUcs4(&c, 1);
+        }
+    }
+    return result;
+}
+
+QString KeepNameChars(const QString& text) {
+    QString result;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            u == ' ' || u == '_' || u == '-')
+            result += c;
+    }
+    return result;
+}
+
+QString StripMarkupChars(const QString& text) {
+    QString result = text;
+    result.remove(u'"').remove(u'<').remove(u'>');
+    return result;
+}
+
+QString MaskEmail(const QString& text) {
+    if (!text.contains(u'@'))
+        return text;
+    return QString(text).replace(u'@', u';').replace(u'.', u'=');
+}
+
+QString UnmaskEmail(const QString& text) {
+    return QString(text).replace(u';', u'@').replace(u'=', u'.');
+}
+
+bool IsValidEmail(const QString& text) {
+    static const QRegularExpression address(
+        QStringLiteral(R"([_a-zA-Z\d\-\.]+@([_a-zA-Z\d\-]+(\.[_a-zA-Z\d\-]+)+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return address.match(text).hasMatch();
+}
+
+QString ReadDefaultEmail() {
+    QFile file(appFolders().appFolder + QStringLiteral("email.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString line = QString::fromUtf8(file.readLine());
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
+FilteredEdit filterEdit(const QString& text, int caret, QString (*filter)(const QString&)) {
+    const QString filtered = filter(text);
+    if (filtered == text)
+        return {text, caret, false};
+    return {filtered, qBound(0, caret - 1, int(filtered.size())), true};
+}

@@ -1,0 +1,19 @@
+#include "test_support.h"
+
+#include <QSize>
+
+bool ScriptedPrompts::askYesNo(const QString& text) {
+    asked.append(text);
+    return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+void ScriptedPrompts::notify(const QString& text) { notices.append(text); }
+
+void RecordingHost::showCoordinates(int left, int top) {
+    coordinates = QStringLiteral("Left = %1|Top = %2").arg(left).arg(top);
+}
+
+bool RecordingHost::save() {
+    ++saves;
+    return true;
+}

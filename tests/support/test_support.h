@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/document_host.h"
+#include "platform/prompts.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Answers questions from a script and remembers every message, so tests see what the user saw.
+class ScriptedPrompts : public Prompts {
+public:
+    bool askYesNo(const QString& text) override;
+    void notify(const QString& text) override;
+
+    QList<bool> answers; // taken from the front; No when empty
+    QStringList asked;
+    QStringList notices;
+};
+
+// A window stand-in that records what the form asked of it.
+class RecordingHost : public DocumentHost {
+public:
+    Prompts& prompts() override { return prompts_; }
+    bool ctrlHeld() const override { return ctrl; }
+    void showCoordinates(int left, int top) override;
+    void clearCoordinates() override { coordinates.clear(); }
+    void showPropertyPanel(ZXFormBaseComponent& element) override { panelShownFor = &element; }
+    void hidePropertyPanels() override { panelShownFor = nullptr; }
+    void fillSettingsPanel(const ZXFlashForm&) override { ++settingsPushes; }
+    void fitToForm(int formWidth, int formHeight) override { fittedTo = {formWidth, formHeight}; }
+    bool save() override;
+
+    ScriptedPrompts& scripted() { return prompts_; }
+
+    bool ctrl = false;
+    QString coordinates; // what the status bar shows
+    ZXFormBaseComponent* panelShownFor = nullptr;
+    int settingsPushes = 0;
+    QSize fittedTo;
+    int saves = 0;
+
+private:
+    ScriptedPrompts prompts_;
+};
