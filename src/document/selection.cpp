@@ -29,13 +29,22 @@ void ZXFlashForm::showPropertyPanel() {
         host_.showPropertyPanel(*currentElement_);
 }
 
+namespace {
+
+// Whether two spans, each including its start and excluding its end, share a pixel.
+bool spansOverlap(int start1, int end1, int start2, int end2) {
+    return std::max(start1, start2) < std::min(end1, end2);
+}
+
+} // namespace
+
 void ZXFlashForm::selectInBand(QPoint corner1, QPoint corner2) {
-    const QRect band(QPoint(std::min(corner1.x(), corner2.x()), std::min(corner1.y(), corner2.y())),
-                     QPoint(std::max(corner1.x(), corner2.x()) - 1,
-                            std::max(corner1.y(), corner2.y()) - 1));
+    const int left = std::min(corner1.x(), corner2.x()), right = std::max(corner1.x(), corner2.x());
+    const int top = std::min(corner1.y(), corner2.y()), bottom = std::max(corner1.y(), corner2.y());
     extendingSelection_ = true;
     for (const auto& element : elements_)
-        if (band.intersects(element->bounds()))
+        if (spansOverlap(left, right, element->left(), element->left() + element->width()) &&
+            spansOverlap(top, bottom, element->top(), element->top() + element->height()))
             element->Select();
     extendingSelection_ = false;
 }

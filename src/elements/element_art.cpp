@@ -1,7 +1,6 @@
 #include "elements/element_art.h"
 
 #include <QPointF>
-
 #include <algorithm>
 #include <cmath>
 

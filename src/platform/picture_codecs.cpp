@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
 #include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -19,9 +17,13 @@
 
 namespace {
 
-bool hasJpegSignature(const QByteArray& data) { return data.startsWith("\xFF\xD8\xFF"); }
+bool hasJpegSignature(const QByteArray& data) {
+    return data.startsWith("\xFF\xD8\xFF");
+}
 
-bool hasPngSignature(const QByteArray& data) { return data.startsWith("\x89PNG\r\n\x1A\n"); }
+bool hasPngSignature(const QByteArray& data) {
+    return data.startsWith("\x89PNG\r\n\x1A\n");
+}
 
 // Qt's own readers refuse pictures above this size; a damaged header must not demand gigabytes.
 bool fitsAllocationLimit(quint64 width, quint64 height) {
@@ -204,7 +206,9 @@ void readPngBytes(png_structp png, png_bytep target, png_size_t length) {
     source->position += qsizetype(length);
 }
 
-[[noreturn]] void abandonPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void abandonPng(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 void ignorePngWarning(png_structp, png_const_charp) {}
 
@@ -239,8 +243,8 @@ bool decodePng(const QByteArray& data, QImage* picture) {
     png_read_update_info(png, info);
     if (!fitsAllocationLimit(width, height))
         png_error(png, "picture too large");
-    *picture = QImage(int(width), int(height),
-                      alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    *picture =
+        QImage(int(width), int(height), alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
     if (picture->isNull())
         png_error(png, "out of memory");
     for (int pass = 0; pass < passes; ++pass) {
@@ -265,7 +269,9 @@ QImage readWithQt(const QByteArray& data) {
     return picture.isNull() ? QImage() : withPlainFormat(picture);
 }
 
-int overWhite(int channel, int alpha) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; }
+int overWhite(int channel, int alpha) {
+    return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+}
 
 QImage flattenedOntoWhite(const QImage& image) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32);

@@ -24,8 +24,8 @@ void ElementArtTest::buttonCorners_data() {
     QTest::addColumn<QPoint>("joinsRowAt");
     QTest::addColumn<QPoint>("joinsColumnAt");
 
-    QTest::newRow("top left") << &buttonCornerTopLeft << QSize(5, 5) << QPoint(0, 0)
-                              << QPoint(4, 0) << QPoint(0, 4);
+    QTest::newRow("top left") << &buttonCornerTopLeft << QSize(5, 5) << QPoint(0, 0) << QPoint(4, 0)
+                              << QPoint(0, 4);
     QTest::newRow("top right") << &buttonCornerTopRight << QSize(5, 5) << QPoint(4, 0)
                                << QPoint(0, 0) << QPoint(4, 4);
     QTest::newRow("bottom right") << &buttonCornerBottomRight << QSize(4, 5) << QPoint(3, 3)

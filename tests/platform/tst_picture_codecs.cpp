@@ -5,12 +5,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cstdio>
-#include <vector>
-
 #include <jpeglib.h>
 #include <png.h>
+#include <vector>
 
 namespace {
 
@@ -115,11 +113,11 @@ bool writeInterlacedPng(const QImage& picture, const QString& path) {
 }
 
 // Three by two, four-colour palette, index 3 transparent. Rows: 0 1 2 / 2 1 3.
-const unsigned char tinyGif[] = {
-    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0x81, 0x00, 0x00,
-    0xC8, 0x1E, 0x28, 0x14, 0xB4, 0x3C, 0x0A, 0x14, 0xE6, 0x00, 0x00, 0x00, 0x21,
-    0xF9, 0x04, 0x01, 0x00, 0x00, 0x03, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x03,
-    0x00, 0x02, 0x00, 0x00, 0x02, 0x04, 0x44, 0x24, 0x31, 0x05, 0x00, 0x3B};
+const unsigned char tinyGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0x81,
+                                 0x00, 0x00, 0xC8, 0x1E, 0x28, 0x14, 0xB4, 0x3C, 0x0A, 0x14, 0xE6,
+                                 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x03, 0x00,
+                                 0x2C, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x02,
+                                 0x04, 0x44, 0x24, 0x31, 0x05, 0x00, 0x3B};
 
 QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -198,8 +196,8 @@ void PictureCodecsTest::initTestCase() {
     QVERIFY(writeJpegWithLibjpeg(blockPicture(), file("progressive.jpg"), JpegKind::Progressive));
     QVERIFY(writeJpegWithLibjpeg(blockPicture(), file("grey.jpg"), JpegKind::Grey));
     QVERIFY(writeJpegWithLibjpeg(blockPicture(), file("cmyk.jpg"), JpegKind::Cmyk));
-    QVERIFY(writeBytes(file("tiny.gif"), QByteArray(reinterpret_cast<const char*>(tinyGif),
-                                                    sizeof tinyGif)));
+    QVERIFY(writeBytes(file("tiny.gif"),
+                       QByteArray(reinterpret_cast<const char*>(tinyGif), sizeof tinyGif)));
     QVERIFY(writeBytes(file("png-inside.jpg"), readBytes(file("opaque.png"))));
 
     const QByteArray baseline = readBytes(file("baseline.jpg"));
@@ -237,16 +235,15 @@ void PictureCodecsTest::readsPicture_data() {
     const QSize blocks(48, 32);
     const QRgb block = blockPicture().pixel(blockProbe);
     const int grey = qGray(block);
-    QTest::newRow("png with alpha")
-        << "alpha.png" << small << QPoint(2, 1) << qRgba(10, 200, 30, 128) << 0
-        << QImage::Format_ARGB32;
+    QTest::newRow("png with alpha") << "alpha.png" << small << QPoint(2, 1)
+                                    << qRgba(10, 200, 30, 128) << 0 << QImage::Format_ARGB32;
     QTest::newRow("opaque png") << "opaque.png" << small << QPoint(6, 4) << qRgb(180, 200, 80) << 0
                                 << QImage::Format_RGB32;
     QTest::newRow("palette png with translucent entry")
         << "palette.png" << small << QPoint(4, 3) << qRgba(255, 0, 0, 128) << 0
         << QImage::Format_ARGB32;
-    QTest::newRow("16-bit grey png") << "grey16.png" << small << QPoint(3, 2)
-                                     << qRgb(128, 128, 128) << 0 << QImage::Format_RGB32;
+    QTest::newRow("16-bit grey png") << "grey16.png" << small << QPoint(3, 2) << qRgb(128, 128, 128)
+                                     << 0 << QImage::Format_RGB32;
     QTest::newRow("interlaced png") << "interlaced.png" << small << QPoint(6, 4)
                                     << qRgb(180, 200, 80) << 0 << QImage::Format_RGB32;
     QTest::newRow("png named .jpg") << "png-inside.jpg" << small << QPoint(6, 4)
@@ -255,15 +252,14 @@ void PictureCodecsTest::readsPicture_data() {
         << "baseline.jpg" << blocks << blockProbe << block << 10 << QImage::Format_RGB32;
     QTest::newRow("progressive jpeg")
         << "progressive.jpg" << blocks << blockProbe << block << 10 << QImage::Format_RGB32;
-    QTest::newRow("grey jpeg") << "grey.jpg" << blocks << blockProbe << qRgb(grey, grey, grey)
-                               << 10 << QImage::Format_RGB32;
+    QTest::newRow("grey jpeg") << "grey.jpg" << blocks << blockProbe << qRgb(grey, grey, grey) << 10
+                               << QImage::Format_RGB32;
     QTest::newRow("cmyk jpeg") << "cmyk.jpg" << blocks << blockProbe << block << 10
                                << QImage::Format_RGB32;
     QTest::newRow("bmp") << "picture.bmp" << small << QPoint(6, 4) << qRgb(180, 200, 80) << 0
                          << QImage::Format_RGB32;
-    QTest::newRow("gif with transparent index")
-        << "tiny.gif" << QSize(3, 2) << QPoint(2, 0) << qRgb(10, 20, 230) << 0
-        << QImage::Format_ARGB32;
+    QTest::newRow("gif with transparent index") << "tiny.gif" << QSize(3, 2) << QPoint(2, 0)
+                                                << qRgb(10, 20, 230) << 0 << QImage::Format_ARGB32;
 }
 
 void PictureCodecsTest::readsPicture() {

@@ -1,0 +1,64 @@
+// Arbitrary bytes read as a form description file: the reader either builds a form or throws
+// FormError, and never crashes, hangs or leaks.
+
+#include "document/app_switches.h"
+#include "document/description_file.h"
+#include "document/document_host.h"
+#include "document/flash_form.h"
+#include "document/form_error.h"
+#include "platform/prompts.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+class SilentHost : public DocumentHost, private Prompts {
+public:
+    Prompts& prompts() override { return *this; }
+    bool ctrlHeld() const override { return false; }
+    void showCoordinates(int, int) override {}
+    void clearCoordinates() override {}
+    void showPropertyPanel(ZXFormBaseComponent&) override {}
+    void hidePropertyPanels() override {}
+    void fillSettingsPanel(const ZXFlashForm&) override {}
+    void fitToForm(int, int) override {}
+    bool save() override { return false; }
+
+private:
+    bool askYesNo(const QString&) override { return false; }
+    void notify(const QString&) override {}
+};
+
+// Font warnings for absurd sizes would bury the fuzzer's own output.
+void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropMessages);
+    // The application gets its own arguments: it must not take any of the fuzzer's flags.
+    static int argc = 1;
+    static char name[] = "fuzz_description";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the fuzzer leaves through exit(), after which Qt cannot be torn down safely.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+    copyStyleOnCreate = true;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SilentHost host;
+    ZXFlashForm form(host);
+    // As opening a file does: records do not take the style of the elements read before them.
+    const StyleCopyPause pause;
+    try {
+        readDescription(form, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    } catch (const FormError&) {
+    }
+    return 0;
+}
