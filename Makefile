@@ -26,7 +26,9 @@ fuzz: fuzz-deps
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) --target fuzz_description
 	mkdir -p $(FUZZ_BUILD)/corpus
-	QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/fuzz_description -max_total_time=60 \
+	QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1 \
+	    $(FUZZ_BUILD)/fuzz/fuzz_description -max_total_time=60 -artifact_prefix=$(FUZZ_BUILD)/ \
 	    -max_len=4096 -timeout=10 $(FUZZ_BUILD)/corpus fuzz/corpus
 
 build: deps

@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
@@ -60,5 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readDescription(form, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const FormError&) {
     }
+    // The font cache trims itself on a timer, as it does under the designer's event loop;
+    // without this every face and size ever measured would stay.
+    QCoreApplication::processEvents();
     return 0;
 }
