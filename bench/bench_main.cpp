@@ -1,1 +1,293 @@
-int main() { return 0; }
+// Reading and writing large description files: a load must cost a small multiple of the XML
+// parse it contains, and loading and writing must grow about linearly with the element count.
+
+#include "document/app_switches.h"
+#include "document/description_file.h"
+#include "document/document_host.h"
+#include "document/flash_form.h"
+#include "document/form_error.h"
+#include "elements/bk_image.h"
+#include "elements/button.h"
+#include "elements/check_box.h"
+#include "elements/combo_box.h"
+#include "elements/label.h"
+#include "elements/list_box.h"
+#include "elements/radio_button.h"
+#include "elements/text_area.h"
+#include "elements/text_field.h"
+#include "platform/prompts.h"
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kLoadOverParse = 4.0;
+constexpr double kGrowth = 2.5;
+
+class QuietHost : public DocumentHost, private Prompts {
+public:
+    Prompts& prompts() override { return *this; }
+    bool ctrlHeld() const override { return false; }
+    void showCoordinates(int, int) override {}
+    void clearCoordinates() override {}
+    void showPropertyPanel(ZXFormBaseComponent&) override {}
+    void hidePropertyPanels() override {}
+    void fillSettingsPanel(const ZXFlashForm&) override {}
+    void fitToForm(int, int) override {}
+    bool save() override { return false; }
+
+private:
+    bool askYesNo(const QString&) override { return false; }
+    void notify(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+};
+
+QuietHost host;
+
+const Color kPalette[] = {rgbColor(0, 0, 0), rgbColor(0x33, 0x66, 0x99), rgbColor(0xCC, 0, 0),
+                          rgbColor(0xF0, 0xF0, 0xE8), rgbColor(0xFF, 0xFF, 0xFF)};
+Color colorFor(int i) {
+    return kPalette[i % std::size(kPalette)];
+}
+
+// One element of the kind the index picks, filled as a user would fill it. Elements sit on a
+// grid of rows and columns, so that no two share a position.
+void addElement(ZXFlashForm& form, int i) {
+    constexpr int kColumns = 40;
+    const int x = 8 + (i % kColumns) * 190;
+    const int y = 8 + (i / kColumns) * 30;
+    const QString n = QString::number(i);
+    ZXFormBaseComponent* added = nullptr;
+    switch (static_cast<ElementKind>(i % 9)) {
+    case ElementKind::TextInput: {
+        auto& e = static_cast<ZXFormTextField&>(
+            form.addElement(ElementKind::TextInput, Placement::FromRecord));
+        e.initValue = QStringLiteral("Your name ") + n;
+        e.maxChars = 40;
+        e.required = i % 2 == 0;
+        e.emailBox = i % 90 == 0;
+        added = &e;
+        break;
+    }
+    case ElementKind::TextArea: {
+        auto& e = static_cast<ZXFormTextArea&>(
+            form.addElement(ElementKind::TextArea, Placement::FromRecord));
+        e.initValue = QStringLiteral("Comments & questions, line one\r\nline two");
+        e.bkColor = colorFor(i + 3);
+        e.setFontSize(12);
+        added = &e;
+        break;
+    }
+    case ElementKind::CheckBox: {
+        auto& e = static_cast<ZXFormCheckBox&>(
+            form.addElement(ElementKind::CheckBox, Placement::FromRecord));
+        e.setLabel(QStringLiteral("Send me the newsletter ") + n);
+        e.checked = i % 3 == 0;
+        e.setFontSize(12);
+        added = &e;
+        break;
+    }
+    case ElementKind::RadioButton: {
+        auto& e = static_cast<ZXFormRadioButton&>(
+            form.addElement(ElementKind::RadioButton, Placement::FromRecord));
+        e.setLabel(QStringLiteral("Option ") + n);
+        e.groupName = QStringLiteral("Group ") + QString::number(i / 36 + 1);
+        e.value = QStringLiteral("radiobutton") + n;
+        e.setFontSize(16);
+        added = &e;
+        break;
+    }
+    case ElementKind::Label: {
+        auto& e =
+            static_cast<ZXFormLabel&>(form.addElement(ElementKind::Label, Placement::FromRecord));
+        e.setText(QStringLiteral("Question ") + n + QStringLiteral(": <required>"));
+        e.setFontBold(i % 2 == 0);
+        e.setFontName(QStringLiteral("Verdana"));
+        added = &e;
+        break;
+    }
+    case ElementKind::DropDown: {
+        auto& e = static_cast<ZXFormComboBox&>(
+            form.addElement(ElementKind::DropDown, Placement::FromRecord));
+        e.isEmail = i % 4 == 0;
+        if (e.isEmail) {
+            e.AddItem(QStringLiteral("Sales:sales@example.com"));
+            e.AddItem(QStringLiteral("Support:help@example.org"));
+        } else {
+            for (const char* item : {"Small", "Medium", "Large", "Extra large"})
+                e.AddItem(QLatin1String(item));
+        }
+        added = &e;
+        break;
+    }
+    case ElementKind::List: {
+        auto& e =
+            static_cast<ZXFormList&>(form.addElement(ElementKind::List, Placement::FromRecord));
+        for (const char* item : {"Red", "Green", "Blue"})
+            e.AddItem(QLatin1String(item));
+        e.resize(120, 60);
+        added = &e;
+        break;
+    }
+    case ElementKind::Button: {
+        auto& e =
+            static_cast<ZXFormButton&>(form.addElement(ElementKind::Button, Placement::FromRecord));
+        e.isBrowse = i % 2 == 0;
+        e.label = e.isBrowse ? QStringLiteral("Browse...") : QStringLiteral("Send");
+        e.fontColor = colorFor(i);
+        added = &e;
+        break;
+    }
+    case ElementKind::Image: {
+        // No such file: the reader tries it, finds nothing and keeps the record's size.
+        auto& e =
+            static_cast<ZXFormBkImage&>(form.addElement(ElementKind::Image, Placement::FromRecord));
+        e.image = QStringLiteral("missing_picture_") + n + QStringLiteral(".jpg");
+        e.isBackground = i % 900 == 8;
+        added = &e;
+        break;
+    }
+    }
+    added->moveTo(x, y);
+    added->fontColor = colorFor(i);
+}
+
+// Writes a form of count elements into folder and returns its file name.
+QString writeForm(const QString& folder, int count) {
+    ZXFlashForm form(host, FormSettings::forNewForm(false));
+    form.fileName = QStringLiteral("bench_%1.xml").arg(count);
+    form.settings.mailTo = QStringLiteral("orders@example.com");
+    form.settings.subject = QStringLiteral("New order");
+    for (int i = 0; i < 5; ++i) {
+        form.settings.hiddenNames.append(QStringLiteral("source") + QString::number(i));
+        form.settings.hiddenValues.append(QStringLiteral("web & mail"));
+    }
+    for (int i = 0; i < count; ++i)
+        addElement(form, i);
+    form.width = 8 + 40 * 190;
+    form.height = 8 + (count / 40 + 1) * 30;
+    writeDescription(form, folder);
+    return form.fileName;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median milliseconds of kRuns calls of step; prepare runs untimed before each call.
+double timeMs(const std::function<void()>& step, const std::function<void()>& prepare = {}) {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+struct Row {
+    int count = 0;
+    qint64 bytes = 0;
+    double load = 0;
+    double parse = 0;
+    double build = 0;
+    double write = 0;
+};
+
+Row measure(const QString& folder, int count) {
+    Row row;
+    row.count = count;
+    const QString fileName = writeForm(folder, count);
+    row.bytes = QFileInfo(folder + fileName).size();
+
+    // The form is made before and destroyed after the timed read, as the designer's Open does.
+    std::unique_ptr<ZXFlashForm> form;
+    row.load = timeMs(
+        [&] {
+            if (!loadFromFile(*form, folder, fileName))
+                throw FormError(QStringLiteral("bench file vanished"));
+        },
+        [&] {
+            form.reset();
+            form = std::make_unique<ZXFlashForm>(host);
+        });
+    if (form->elements().size() != size_t(count)) {
+        std::fprintf(stderr, "%s: read %zu elements of %d\n", qPrintable(fileName),
+                     form->elements().size(), count);
+        std::exit(1);
+    }
+
+    row.parse = timeMs([&] {
+        QFile file(folder + fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FormError(file.errorString());
+        QDomDocument document;
+        if (!document.setContent(&file))
+            throw FormError(QStringLiteral("bench file is not XML"));
+    });
+
+    form->fileName = QStringLiteral("bench_out_%1.xml").arg(count);
+    row.build = timeMs([&] {
+        const QString text = buildDescription(*form);
+        if (text.isEmpty())
+            throw FormError(QStringLiteral("empty description"));
+    });
+    row.write = timeMs([&] { writeDescription(*form, folder); });
+    return row;
+}
+
+void printRatio(const char* name, double value, double target) {
+    std::printf("%-22s %6.2f  (target at most %.1f)  %s\n", name, value, target,
+                value <= target ? "ok" : "over target");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // text is measured, nothing is shown
+    QGuiApplication app(argc, argv);
+    copyStyleOnCreate = true;
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
+        return 1;
+    }
+    const QString folder = dir.path() + u'/';
+
+    try {
+        const Row small = measure(folder, 10000);
+        const Row large = measure(folder, 20000);
+
+        std::printf("Description files, median of %d runs, milliseconds\n\n", kRuns);
+        std::printf("%9s %10s %10s %10s %10s %10s\n", "elements", "KiB", "load", "parse", "build",
+                    "write");
+        for (const Row& row : {small, large})
+            std::printf("%9d %10lld %10.1f %10.1f %10.1f %10.1f\n", row.count,
+                        static_cast<long long>(row.bytes / 1024), row.load, row.parse, row.build,
+                        row.write);
+        std::printf("\n");
+        printRatio("load(10k)/parse(10k)", small.load / small.parse, kLoadOverParse);
+        printRatio("load(20k)/load(10k)", large.load / small.load, kGrowth);
+        printRatio("write(20k)/write(10k)", large.write / small.write, kGrowth);
+    } catch (const FormError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+    return 0;
+}

@@ -16,7 +16,7 @@ QString colorToHashText(Color color);
 Color hexTextToColor(const QString& text);
 Color hashTextToColor(const QString& text);
 
-// True when the attribute is present and holds exactly text (letter case counts).
+// True when the attribute holds exactly text (letter case counts); a missing one reads as empty.
 bool attrEquals(const QDomElement& node, const QString& name, QLatin1String text);
 // Sets target from a colour attribute that is present and not empty; throws FormError on a bad one.
 void readColorAttr(const QDomElement& node, const QString& name, Color& target);

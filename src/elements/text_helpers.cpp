@@ -17,19 +17,24 @@ bool isXmlChar(char32_t c) {
 QString EscapeXml(const QString& text) {
     QString result;
     result.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        switch (c) {
-        case U'"': result += QLatin1String("&quot;"); break;
-        case U'\'': result += QLatin1String("&apos;"); break;
-        case U'&': result += QLatin1String("&amp;"); break;
-        case U'<': result += QLatin1String("&lt;"); break;
-        case U'>': result += QLatin1String("&gt;"); break;
-        case U'\r': result += QLatin1String("&#13;"); break;
-        case U'\n': result += QLatin1String("&#10;"); break;
-        case U'\t': result += QLatin1String("&#9;"); break;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'"': result += QLatin1String("&quot;"); break;
+        case u'\'': result += QLatin1String("&apos;"); break;
+        case u'&': result += QLatin1String("&amp;"); break;
+        case u'<': result += QLatin1String("&lt;"); break;
+        case u'>': result += QLatin1String("&gt;"); break;
+        case u'\r': result += QLatin1String("&#13;"); break;
+        case u'\n': result += QLatin1String("&#10;"); break;
+        case u'\t': result += QLatin1String("&#9;"); break;
         default:
-            if (isXmlChar(c))
-                result += QString::fromUcs4(&c, 1);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                result += c;
+                result += text.at(++i);
+            } else if (!c.isSurrogate() && isXmlChar(c.unicode())) {
+                result += c;
+            }
         }
     }
     return result;

@@ -90,8 +90,6 @@ void TextHelpersTest::escapeXml_data() {
 void TextHelpersTest::escapeXml() {
     QFETCH(QString, text);
     QFETCH(QString, escaped);
-    QEXPECT_FAIL("lone high surrogate dropped", "toUcs4 turns a lone surrogate into U+FFFD", Abort);
-    QEXPECT_FAIL("lone low surrogate dropped", "toUcs4 turns a lone surrogate into U+FFFD", Abort);
     QCOMPARE(EscapeXml(text), escaped);
 }
 
