@@ -22,6 +22,16 @@ bool copiesStyle(ElementKind kind) {
     return kind != ElementKind::Button && kind != ElementKind::Image;
 }
 
+// Records may carry any 32-bit number; keeping geometry well inside that range means no sum of
+// positions and sizes can overflow.
+constexpr int kGeometryLimit = 1 << 24;
+
+int limited(int value) { return std::clamp(value, -kGeometryLimit, kGeometryLimit); }
+
+QRect limitedRect(int left, int top, int width, int height) {
+    return QRect(limited(left), limited(top), limited(width), limited(height));
+}
+
 int snapped(int value) {
     int q = value / 4 * 4;
     if (value - q >= 2)
@@ -49,7 +59,11 @@ std::optional<ElementKind> elementKindForTag(const QString& tag) {
     return *found;
 }
 
-int pixelsForPoints(int points) { return (points * 96 + 36) / 72; }
+int pixelsForPoints(int points) {
+    // Sizes that only a record can bring stay within what a screen can draw.
+    const int drawable = std::clamp(points, 1, 1000);
+    return (drawable * 96 + 36) / 72;
+}
 
 ZXFormBaseComponent::ZXFormBaseComponent(ZXFlashForm& owner, ElementKind kind, bool resizable)
     : resizable(resizable), form_(owner), kind_(kind), handle_(nextHandle()) {
@@ -72,9 +86,9 @@ RecordText ZXFormBaseComponent::startRecord(QLatin1String tag, int writtenHeight
 }
 
 void ZXFormBaseComponent::readCommonAttributes(const QDomElement& node, int defaultHeight) {
-    setBounds(QRect(getIntAttr(node, QStringLiteral("x"), 0), getIntAttr(node, QStringLiteral("y"), 0),
-                    getIntAttr(node, QStringLiteral("w"), 100),
-                    getIntAttr(node, QStringLiteral("h"), defaultHeight)));
+    setBounds(getIntAttr(node, QStringLiteral("x"), 0), getIntAttr(node, QStringLiteral("y"), 0),
+              getIntAttr(node, QStringLiteral("w"), 100),
+              getIntAttr(node, QStringLiteral("h"), defaultHeight));
     setName(getTextAttr(node, QStringLiteral("name")));
     focused = attrEquals(node, QStringLiteral("focused"), QLatin1String("true"));
 }
@@ -161,13 +175,18 @@ void ZXFormBaseComponent::CopyStyleFromLast() {
     bkColor = last->bkColor;
 }
 
-void ZXFormBaseComponent::moveTo(int left, int top) { bounds_.moveTo(left, top); }
+void ZXFormBaseComponent::moveTo(int left, int top) { bounds_.moveTo(limited(left), limited(top)); }
 
-void ZXFormBaseComponent::resize(int width, int height) {
-    setBounds(QRect(left(), top(), width, height));
+void ZXFormBaseComponent::restoreBounds(int left, int top, int width, int height) {
+    bounds_ = limitedRect(left, top, width, height);
 }
 
-void ZXFormBaseComponent::setBounds(const QRect& bounds) {
+void ZXFormBaseComponent::resize(int width, int height) {
+    setBounds(left(), top(), width, height);
+}
+
+void ZXFormBaseComponent::setBounds(int left, int top, int width, int height) {
+    const QRect bounds = limitedRect(left, top, width, height);
     const bool sizeChanged = bounds.size() != bounds_.size();
     bounds_ = bounds;
     if (sizeChanged)

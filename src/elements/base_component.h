@@ -58,9 +58,9 @@ public:
     QRect bounds() const { return bounds_; }
     void moveTo(int left, int top);
     void resize(int width, int height);
-    void setBounds(const QRect& bounds);
+    void setBounds(int left, int top, int width, int height);
     // Puts bounds back without recording anything: undo uses it.
-    void restoreBounds(const QRect& bounds) { bounds_ = bounds; }
+    void restoreBounds(int left, int top, int width, int height);
 
     const QString& name() const { return name_; }
     void setName(const QString& name);
