@@ -7,6 +7,7 @@
 #include "document/file_writing.h"
 #include "document/flash_form.h"
 #include "document/form_error.h"
+#include "document/publishing.h"
 #include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 
@@ -18,9 +19,12 @@ namespace {
 
 constexpr int kFailure = 2;
 
-const char* const kUsage = "usage:\n"
-                           "  formelion-cli info FORM.xml            print the form's settings and elements\n"
-                           "  formelion-cli normalize FORM.xml OUT.xml  write the form's description file\n";
+const char* const kUsage =
+    "usage:\n"
+    "  formelion-cli info FORM.xml               print the form's settings and elements\n"
+    "  formelion-cli normalize FORM.xml OUT.xml  write the form's description file\n"
+    "  formelion-cli publish FORM.xml OUTDIR     write every file of the published form\n"
+    "  formelion-cli new OUTDIR                  publish a new empty form\n";
 
 // Reads the form as the designer's Open does; false when it cannot.
 bool openForm(ZXFlashForm& form, const QString& path) {
@@ -50,6 +54,22 @@ void dropToolkitChatter(QtMsgType type, const QMessageLogContext&, const QString
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Publishes as Save does, with the movie and handler template of the application folder.
+int publishInto(ZXFlashForm& form, const QString& outDir) {
+    if (!QFileInfo(outDir).isDir())
+        throw FormError(QStringLiteral("The folder %1 does not exist.").arg(outDir));
+    try {
+        readHandlerTemplate();
+    } catch (const FormError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message())); // handlers are then plain copies
+    }
+    const QString folder = WithTrailingSlash(QFileInfo(outDir).absoluteFilePath());
+    form.folder = folder;
+    for (const QString& file : publish(form, folder))
+        std::printf("%s\n", qPrintable(file));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -61,14 +81,24 @@ int main(int argc, char* argv[]) {
 
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
-    if (!((command == u"info" && args.size() == 2) || (command == u"normalize" && args.size() == 3))) {
+    const QHash<QString, qsizetype> argumentCounts{{QStringLiteral("info"), 2},
+                                                   {QStringLiteral("normalize"), 3},
+                                                   {QStringLiteral("publish"), 3},
+                                                   {QStringLiteral("new"), 2}};
+    if (argumentCounts.value(command) != args.size()) {
         std::fputs(kUsage, stderr);
         return kFailure;
     }
     ConsoleHost host;
     ZXFlashForm form(host, FormSettings::forNewForm(false));
     try {
-        return command == u"info" ? info(form, args[1]) : normalize(form, args[1], args[2]);
+        if (command == u"info")
+            return info(form, args[1]);
+        if (command == u"normalize")
+            return normalize(form, args[1], args[2]);
+        if (command == u"publish")
+            return openForm(form, args[1]) ? publishInto(form, args[2]) : kFailure;
+        return publishInto(form, args[1]);
     } catch (const FormError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return kFailure;

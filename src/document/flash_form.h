@@ -91,6 +91,33 @@ public:
     void showPropertyPanel();
     void selectInBand(QPoint corner1, QPoint corner2);
 
+    // Editing on the surface; each change that can be undone pushes its entry.
+    void deleteSelected();
+    void deleteElement(ZXFormBaseComponent& element);
+    void alignLeft();
+    void alignRight();
+    void alignTop();
+    void alignBottom();
+    void nudgeSelected(int dx, int dy);
+
+    // Undo and the clipboard. Throw FormError on text that is not well-formed; undo drops the
+    // entry all the same, paste finishes all the same.
+    void undo();
+    void copySelection();
+    void cutSelection();
+    void paste();
+
+    // The surface: its picture, the border band that resizes it and the band selection.
+    void paintSurface(QPainter& painter, const QRect& exposed);
+    HitZone borderHitTest(QPoint point) const;
+    void pressSurface(QPoint point);
+    void dragOnSurface(QPoint point);
+    void clickSurface();
+    void releaseSurface();
+    bool bandDragging() const { return bandDragging_; }
+    // The band's outline, from its smaller to its larger corner, both included.
+    QRect band() const;
+
     void pushSettingsToMainWindow();
     // Asks whether to save a modified form, and saves it on Yes.
     void release();
@@ -100,6 +127,11 @@ public:
 
 private:
     QPoint cascadePosition() const;
+    std::vector<ZXFormBaseComponent*> selectedElements() const;
+    // Removes the elements for which remove is true, in one pass.
+    template <class Predicate> void removeElements(Predicate remove);
+    template <class Extreme, class Move> void align(int start, Extreme extreme, Move move);
+    void paintSurfacePicture();
     void indexName(const QString& name);
     void unindexName(const QString& name);
 
@@ -108,6 +140,9 @@ private:
     ZXFormBaseComponent* currentElement_ = nullptr;
     bool modified_ = false;
     bool extendingSelection_ = false;
+    bool bandDragging_ = false;
+    QPoint bandAnchor_;
+    QPoint bandCorner_;
     quint64 nextListOrder_ = 1;
     std::map<quint64, ZXFormBaseComponent*> selected_; // by list order
     QHash<quint32, ZXFormBaseComponent*> byHandle_;

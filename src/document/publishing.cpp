@@ -1,0 +1,212 @@
+#include "document/publishing.h"
+
+#include "document/attributes.h"
+#include "document/description_file.h"
+#include "document/file_writing.h"
+#include "document/flash_form.h"
+#include "document/form_error.h"
+#include "document/player_addresses.h"
+#include "elements/bk_image.h"
+#include "elements/button.h"
+#include "elements/file_helpers.h"
+#include "platform/app_folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QLatin1String kLineEnd("\r\n");
+
+// The results file is written beside the form and uploaded first: a name with a folder part
+// would reach outside the output folder.
+void checkResultsFileName(const FormSettings& settings) {
+    if (!settings.savesResultsFile())
+        return;
+    const QString& name = settings.resultsFileName;
+    if (FileNamePart(name) != name || name == u"." || name == u"..")
+        throw FormError(QStringLiteral("The results file name \"%1\" must be a plain file name "
+                                       "without a folder. Change it in the form settings.")
+                            .arg(name));
+}
+
+// The folder of the description file the form was read from; empty for a new form.
+QString loadedFolder(const ZXFlashForm& form) {
+    return form.loadedPath.isEmpty() ? QString()
+                                     : WithTrailingSlash(QFileInfo(form.loadedPath).path());
+}
+
+class Publisher {
+public:
+    Publisher(ZXFlashForm& form, const QString& folder) : form_(form), folder_(folder) {}
+
+    QStringList run() {
+        form_.deriveOutputNames();
+        checkResultsFileName(form_.settings);
+        replaceByCopy(appFolders().appFolder + QStringLiteral("vornform.swf"), form_.movieName);
+        writeHandler();
+        writeDescription(form_, folder_);
+        written_ << folder_ + form_.fileName.toLower();
+        writeText(form_.htmlName, htmlPage());
+        if (form_.settings.savesResultsFile())
+            writeText(form_.settings.resultsFileName, QString(kLineEnd));
+        copyPictures();
+        return written_;
+    }
+
+private:
+    void writeText(const QString& name, const QString& text) {
+        saveFileAtomically(folder_ + name, text.toUtf8());
+        written_ << folder_ + name;
+    }
+
+    // Copies never overwrite: an existing target stays as it is.
+    void copy(const QString& source, const QString& name) {
+        if (QFile::copy(source, folder_ + name))
+            written_ << folder_ + name;
+    }
+
+    void replaceByCopy(const QString& source, const QString& name) {
+        QFile::remove(folder_ + name);
+        copy(source, name);
+    }
+
+    void writeHandler() {
+        const FormSettings& s = form_.settings;
+        if (handlerTemplateText.isEmpty() || !s.savesResultsFile()) {
+            replaceByCopy(appFolders().phpFolder + form_.handlerTemplateName, s.url);
+            return;
+        }
+        static const QRegularExpression placeholder(QStringLiteral(R"(\s=\s'\[FILENAME\])"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        QString handler;
+        qsizetype copied = 0;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(handlerTemplateText)) {
+            handler += QStringView(handlerTemplateText).mid(copied, match.capturedStart() - copied);
+            handler += QStringLiteral(" = '") + s.resultsFileName; // literally, no \1 expansion
+            copied = match.capturedEnd();
+        }
+        handler += QStringView(handlerTemplateText).mid(copied);
+        QFile::remove(folder_ + s.url);
+        writeText(s.url, handler + kLineEnd);
+    }
+
+    QString htmlPage() {
+        return QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">") +
+               kLineEnd +
+               QStringLiteral(
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">") +
+               kLineEnd +
+               QStringLiteral("<head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                              "charset=iso-8859-1\" /></head>") +
+               kLineEnd + QStringLiteral("<body bgcolor=\"") +
+               colorToHashText(form_.settings.bkColor) + QStringLiteral("\"><center>") +
+               kLineEnd + buildEmbedSnippet(form_) + kLineEnd +
+               QStringLiteral("</center></body></html>") + kLineEnd;
+    }
+
+    void copyPictures() {
+        const QString formFolder = loadedFolder(form_);
+        for (const auto& element : form_.elements()) {
+            if (element->kind() == ElementKind::Button) {
+                const auto& button = static_cast<const ZXFormButton&>(*element);
+                const QString name = FileNamePart(button.image);
+                if (name.isEmpty())
+                    continue;
+                if (!button.imageFolder.isEmpty())
+                    copy(button.imageFolder, name.toLower());
+                else if (formFolder != folder_)
+                    copy(formFolder + name, name.toLower());
+            } else if (element->kind() == ElementKind::Image) {
+                const auto& image = static_cast<const ZXFormBkImage&>(*element);
+                const QString name = FileNamePart(image.image);
+                if (!name.isEmpty())
+                    copy(image.imageFolder + name, name.toLower());
+            }
+        }
+        const QString background = FileNamePart(form_.settings.backgroundImage);
+        if (!background.isEmpty())
+            copy(formFolder + background, background.toLower());
+    }
+
+    ZXFlashForm& form_;
+    const QString folder_;
+    QStringList written_;
+};
+
+} // namespace
+
+void readHandlerTemplate() {
+    const QString path = appFolders().phpFolder + QStringLiteral("vornform.php");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw FormError(QStringLiteral("Could not read the form handler template %1: %2")
+                            .arg(path, file.errorString()));
+    handlerTemplateText.clear();
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        if (line.endsWith(u'\n'))
+            line.chop(1);
+        handlerTemplateText += line + kLineEnd;
+    }
+}
+
+QStringList publish(ZXFlashForm& form, const QString& folder) {
+    if (folder.isEmpty())
+        return {};
+    return Publisher(form, folder).run();
+}
+
+QString buildEmbedSnippet(ZXFlashForm& form) {
+    form.movieName = form.movieName.toLower();
+    form.fileName = form.fileName.toLower();
+    const QString w = QString::number(form.width), h = QString::number(form.height);
+    const QString& movie = form.movieName;
+    const QString vars = QStringLiteral("xmlfile=") + form.fileName + QStringLiteral("&w=") + w +
+                         QStringLiteral("&h=") + h;
+    return QStringList{
+        QStringLiteral("<object classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\""),
+        QStringLiteral(" codebase=\"") + player::cabDownload + u'"',
+        QStringLiteral(" width=\"") + w + QStringLiteral("\" height=\"") + h +
+            QStringLiteral("\" id=\"vornxml\" align=\"middle\">"),
+        QStringLiteral("<param name=\"movie\" value=\"") + movie + QStringLiteral("\"/>"),
+        QStringLiteral("<param name=\"quality\" value=\"high\" />"),
+        QStringLiteral("<param name=\"FlashVars\" VALUE=\"") + vars + QStringLiteral("\"/>"),
+        QStringLiteral("<param name=\"scale\" value=\"noscale\" />"),
+        QStringLiteral("<param name=\"salign\" value=\"lt\" />"),
+        QStringLiteral("<param name=\"bgcolor\" value=\"#ffffff\" />"),
+        QStringLiteral("<embed src=\"") + movie + QStringLiteral("\" FlashVars=\"") + vars +
+            QStringLiteral("\" quality=\"high\" bgcolor=\"#ffffff\" width=\"") + w +
+            QStringLiteral("\" height=\"") + h + u'"',
+        QStringLiteral(" name=\"vornxml\" scale=\"noscale\" salign=\"lt\" align=\"middle\" "
+                       "type=\"application/x-shockwave-flash\""),
+        QStringLiteral(" pluginspage=\"") + player::downloadPage + QStringLiteral("\" />"),
+        QStringLiteral(" </object>")}
+        .join(kLineEnd);
+}
+
+QStringList uploadList(const ZXFlashForm& form) {
+    const FormSettings& s = form.settings;
+    const QString& f = form.folder;
+    QStringList files;
+    if (s.savesResultsFile())
+        files << f + s.resultsFileName << QStringLiteral("-");
+    files << f + form.movieName.toLower() << f + form.fileName.toLower() << f + s.url.toLower()
+          << f + form.htmlName.toLower();
+    if (!s.backgroundImage.isEmpty())
+        files << f + FileNamePart(s.backgroundImage).toLower();
+    for (const auto& element : form.elements()) {
+        if (element->kind() == ElementKind::Image) {
+            const auto& image = static_cast<const ZXFormBkImage&>(*element);
+            if (!image.image.isEmpty())
+                files << image.imageFolder + FileNamePart(image.image).toLower();
+        } else if (element->kind() == ElementKind::Button) {
+            const QString name = FileNamePart(static_cast<const ZXFormButton&>(*element).image);
+            if (!name.isEmpty())
+                files << f + name.toLower();
+        }
+    }
+    return files;
+}

@@ -1,0 +1,130 @@
+#include "document/flash_form.h"
+#include "elements/bk_image.h"
+
+#include <QPainter>
+
+namespace {
+
+const int kBorderBand = 5;
+const int kGridPitch = 10;
+const int kFirstGridDot = 9;
+
+const ZXFormBkImage* asImage(const ZXFormBaseComponent& element) {
+    return element.kind() == ElementKind::Image ? static_cast<const ZXFormBkImage*>(&element)
+                                                : nullptr;
+}
+
+QPoint clampedToSurface(QPoint point) { return {std::max(point.x(), 0), std::max(point.y(), 0)}; }
+
+} // namespace
+
+void ZXFlashForm::paintSurfacePicture() {
+    if (surfacePicture.size() != QSize(width, height))
+        surfacePicture = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    surfacePicture.fill(toQColor(settings.bkColor));
+    QPainter painter(&surfacePicture);
+    painter.setPen(QPen(toQColor(settings.outlineColor), 0));
+    painter.drawRect(QRect(0, 0, width - 1, height - 1));
+    if (gridVisible)
+        for (int y = kFirstGridDot; y < height; y += kGridPitch)
+            for (int x = kFirstGridDot; x < width; x += kGridPitch)
+                surfacePicture.setPixel(x, y, qRgb(0, 0, 0));
+
+    const auto background = std::find_if(elements_.begin(), elements_.end(), [](const auto& e) {
+        const ZXFormBkImage* image = asImage(*e);
+        return image && image->isBackground;
+    });
+    if (background != elements_.end())
+        painter.drawImage((*background)->bounds().topLeft(), asImage(**background)->picture());
+    for (const auto& element : elements_)
+        if (const ZXFormBkImage* image = asImage(*element); image && !image->isBackground)
+            painter.drawImage(image->bounds().topLeft(), image->picture());
+}
+
+void ZXFlashForm::paintSurface(QPainter& painter, const QRect& exposed) {
+    paintSurfacePicture();
+    painter.drawImage(QPoint(0, 0), surfacePicture);
+
+    // Pictures lie behind everything, the background picture behind them all.
+    const auto paintElement = [&](ZXFormBaseComponent& element) {
+        if (!exposed.intersects(element.bounds()))
+            return;
+        painter.save();
+        painter.translate(element.bounds().topLeft());
+        painter.setClipRect(QRect(0, 0, element.width(), element.height()));
+        element.Paint(painter);
+        painter.restore();
+    };
+    for (const bool backgroundPass : {true, false})
+        for (const auto& element : elements_)
+            if (const ZXFormBkImage* image = asImage(*element);
+                image && image->isBackground == backgroundPass)
+                paintElement(*element);
+    for (const auto& element : elements_)
+        if (!asImage(*element))
+            paintElement(*element);
+
+    if (bandDragging_) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 0));
+        painter.drawRect(band());
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        painter.drawRect(band());
+    }
+}
+
+QRect ZXFlashForm::band() const {
+    return QRect(QPoint(std::min(bandAnchor_.x(), bandCorner_.x()),
+                        std::min(bandAnchor_.y(), bandCorner_.y())),
+                 QPoint(std::max(bandAnchor_.x(), bandCorner_.x()),
+                        std::max(bandAnchor_.y(), bandCorner_.y())));
+}
+
+HitZone ZXFlashForm::borderHitTest(QPoint point) const {
+    const int x = point.x(), y = point.y(), w = width, h = height;
+    const bool left = x < kBorderBand, right = x > w - kBorderBand;
+    const bool top = y < kBorderBand, bottom = y > h - kBorderBand;
+    if (left && top)
+        return HitZone::TopLeft;
+    if (right && top)
+        return HitZone::TopRight;
+    if (right && bottom)
+        return HitZone::BottomRight;
+    if (left && bottom)
+        return HitZone::BottomLeft;
+    if (left)
+        return HitZone::Left;
+    if (top)
+        return HitZone::Top;
+    if (right)
+        return HitZone::Right;
+    if (bottom)
+        return HitZone::Bottom;
+    return HitZone::Client;
+}
+
+void ZXFlashForm::pressSurface(QPoint point) {
+    bandAnchor_ = bandCorner_ = clampedToSurface(point);
+    bandDragging_ = true;
+}
+
+void ZXFlashForm::dragOnSurface(QPoint point) {
+    if (bandDragging_)
+        bandCorner_ = point;
+}
+
+void ZXFlashForm::clickSurface() {
+    const bool bandHasArea =
+        bandAnchor_.x() != bandCorner_.x() && bandAnchor_.y() != bandCorner_.y();
+    if (!(bandDragging_ && bandHasArea))
+        deselectAll();
+}
+
+void ZXFlashForm::releaseSurface() {
+    if (!bandDragging_)
+        return;
+    bandAnchor_ = clampedToSurface(bandAnchor_);
+    bandCorner_ = clampedToSurface(bandCorner_);
+    selectInBand(bandAnchor_, bandCorner_);
+    bandDragging_ = false;
+}

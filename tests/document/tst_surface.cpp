@@ -1,0 +1,155 @@
+#include "document/flash_form.h"
+#include "elements/bk_image.h"
+#include "elements/text_field.h"
+#include "test_support.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QImage paint(ZXFlashForm& form) {
+    QImage image(form.width, form.height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    form.paintSurface(painter, image.rect());
+    return image;
+}
+
+QList<QPoint> blackPixels(const QImage& image) {
+    QList<QPoint> found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 0))
+                found << QPoint(x, y);
+    return found;
+}
+
+} // namespace
+
+class TestSurface : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gridDots_data();
+    void gridDots();
+    void outlineAndBackground();
+    void picturesLieBehindElements();
+    void borderBand_data();
+    void borderBand();
+    void clickWithoutBandDeselects();
+    void bandSelectsOnRelease();
+};
+
+void TestSurface::gridDots_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("dots");
+    QTest::newRow("25 x 25") << 25 << 4;
+    QTest::newRow("30 x 30") << 30 << 9;
+}
+
+void TestSurface::gridDots() {
+    QFETCH(int, size);
+    RecordingHost host;
+    ZXFlashForm form(host);
+    form.width = form.height = size;
+    QVERIFY(blackPixels(paint(form)).isEmpty());
+    form.gridVisible = true;
+    const QList<QPoint> dots = blackPixels(paint(form));
+    QTEST(int(dots.size()), "dots");
+    QVERIFY(dots.contains(QPoint(9, 9)) && dots.contains(QPoint(19, 19)));
+    QCOMPARE(dots.contains(QPoint(29, 9)), size == 30);
+}
+
+void TestSurface::outlineAndBackground() {
+    RecordingHost host;
+    ZXFlashForm form(host);
+    form.width = 40;
+    form.height = 30;
+    form.settings.bkColor = rgbColor(0, 0, 255);
+    form.settings.outlineColor = rgbColor(255, 0, 0);
+    const QImage image = paint(form);
+    for (const QPoint edge : {QPoint(0, 0), QPoint(39, 15), QPoint(20, 29), QPoint(0, 29)})
+        QCOMPARE(image.pixel(edge), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(1, 1), qRgb(0, 0, 255));
+    QCOMPARE(form.surfacePicture.size(), QSize(40, 30));
+}
+
+void TestSurface::picturesLieBehindElements() {
+    QTemporaryDir dir;
+    QImage green(60, 60, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QVERIFY(green.save(dir.filePath(QStringLiteral("g.png"))));
+    RecordingHost host;
+    ZXFlashForm form(host);
+    ZXFormTextField& input = form.addTextInput();
+    input.bkColor = rgbColor(255, 255, 0);
+    input.setBounds(10, 10, 40, 22);
+    ZXFormBkImage& image = form.addImage();
+    QVERIFY(image.LoadPicture(dir.filePath(QStringLiteral("g.png"))));
+    image.moveTo(0, 0);
+    form.deselectAll();
+    const QImage painted = paint(form);
+    QCOMPARE(painted.pixel(5, 5), QColor(Qt::green).rgb());
+    QCOMPARE(painted.pixel(20, 20), qRgb(255, 255, 0));
+}
+
+void TestSurface::borderBand_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<HitZone>("zone");
+    // A 200 x 100 surface.
+    QTest::newRow("3 px from the bottom-right corner") << QPoint(197, 97) << HitZone::BottomRight;
+    QTest::newRow("3 px from the right edge") << QPoint(197, 50) << HitZone::Right;
+    QTest::newRow("top-left") << QPoint(4, 4) << HitZone::TopLeft;
+    QTest::newRow("just inside the left band") << QPoint(5, 50) << HitZone::Client;
+    QTest::newRow("right band starts after W-5") << QPoint(195, 50) << HitZone::Client;
+    QTest::newRow("top-right") << QPoint(196, 0) << HitZone::TopRight;
+    QTest::newRow("bottom-left") << QPoint(0, 99) << HitZone::BottomLeft;
+    QTest::newRow("top") << QPoint(100, 0) << HitZone::Top;
+    QTest::newRow("bottom") << QPoint(100, 96) << HitZone::Bottom;
+}
+
+void TestSurface::borderBand() {
+    QFETCH(QPoint, point);
+    RecordingHost host;
+    ZXFlashForm form(host);
+    form.width = 200;
+    form.height = 100;
+    QTEST(form.borderHitTest(point), "zone");
+}
+
+void TestSurface::clickWithoutBandDeselects() {
+    RecordingHost host;
+    ZXFlashForm form(host);
+    ZXFormBaseComponent& input = form.addTextInput();
+    form.pressSurface(QPoint(200, 200));
+    form.dragOnSurface(QPoint(200, 250)); // no width: no band
+    form.clickSurface();
+    form.releaseSurface();
+    QVERIFY(!input.selected());
+    QCOMPARE(host.panelShownFor, nullptr);
+    QVERIFY(!form.bandDragging());
+}
+
+void TestSurface::bandSelectsOnRelease() {
+    RecordingHost host;
+    ZXFlashForm form(host);
+    ZXFormBaseComponent& a = form.addTextInput();
+    ZXFormBaseComponent& b = form.addTextInput();
+    a.moveTo(20, 20);
+    b.moveTo(20, 200);
+    form.deselectAll();
+    form.pressSurface(QPoint(50, 50));
+    form.dragOnSurface(QPoint(-10, 10)); // dragged past the edge
+    QVERIFY(form.bandDragging());
+    QCOMPARE(form.band(), QRect(QPoint(-10, 10), QPoint(50, 50)));
+    form.clickSurface();
+    form.releaseSurface();
+    QVERIFY(a.selected());
+    QVERIFY(!b.selected());
+    QVERIFY(!form.bandDragging());
+}
+
+QTEST_MAIN(TestSurface)
+#include "tst_surface.moc"
