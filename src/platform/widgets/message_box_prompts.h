@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+class QWidget;
+
+// The real message boxes, captioned with the application's title.
+class MessageBoxPrompts : public Prompts {
+public:
+    explicit MessageBoxPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    bool askYesNo(const QString& text) override;
+    void notify(const QString& text) override;
+
+private:
+    QWidget* parent_;
+};
