@@ -7,7 +7,8 @@ FUZZ_BUILD ?= build-fuzz
 APP_DIR    := $(BUILD)/app
 
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
-                libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth
+                libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth \
+                qt6-webengine-dev qt6-webengine-dev-tools
 FUZZ_PACKAGES := clang libclang-rt-dev
 
 .PHONY: run test bench fuzz build deps fuzz-deps clean

@@ -1,14 +1,22 @@
 // The designer: prepares the application folder and opens the main window.
 
+#include "app/main_window.h"
 #include "app/startup.h"
-#include "document/app_switches.h"
+#include "info/tips_window.h"
+#include "platform/registry.h"
+#include "platform/widgets/message_box_prompts.h"
+#include "platform/widgets/qt_file_dialogs.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
+    // The preview's browser engine refuses to run as root inside its sandbox.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QString title = QStringLiteral("Zentorix Flash Formelion");
     QApplication::setApplicationDisplayName(title);
@@ -18,12 +26,17 @@ int main(int argc, char* argv[]) {
         QMessageBox::critical(nullptr, title, QString::fromStdString(error.what()));
         return 1;
     }
-    copyStyleOnCreate = true;
 
-    QMainWindow window;
-    window.setWindowTitle(title);
-    window.setCentralWidget(new QLabel(QStringLiteral("The design surface opens here."), &window));
-    window.resize(925, 580);
+    MessageBoxPrompts prompts;
+    QtFileDialogs fileDialogs;
+    Registry registry;
+    Tmain window({prompts, fileDialogs, registry});
+    prompts.setParent(&window);
     window.show();
+
+    TwTips tips(&window);
+    QObject::connect(&tips, &TwTips::tipsSwitchChanged, &window, &Tmain::setTipsSwitch);
+    if (tips.hasTips())
+        tips.show();
     return app.exec();
 }

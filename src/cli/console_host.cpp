@@ -7,4 +7,8 @@ bool ConsoleHost::askYesNo(const QString& text) {
     return false;
 }
 
+Prompts::Answer ConsoleHost::askYesNoCancel(const QString& text) {
+    return askYesNo(text) ? Answer::Yes : Answer::No;
+}
+
 void ConsoleHost::notify(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }

@@ -19,5 +19,6 @@ public:
 
 private:
     bool askYesNo(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
 };

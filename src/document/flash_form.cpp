@@ -184,8 +184,17 @@ void ZXFlashForm::pushSettingsToMainWindow() {
     updatingControls = false;
 }
 
-void ZXFlashForm::release() {
-    if (modified_ && host_.prompts().askYesNo(QStringLiteral("Save changes to your form?")))
-        host_.save();
+bool ZXFlashForm::release() {
+    if (modified_) {
+        switch (host_.prompts().askYesNoCancel(QStringLiteral("Save changes to your form?"))) {
+        case Prompts::Answer::Cancel: return false;
+        case Prompts::Answer::Yes:
+            if (!host_.save())
+                return false;
+            break;
+        case Prompts::Answer::No: break;
+        }
+    }
     host_.clearCoordinates();
+    return true;
 }

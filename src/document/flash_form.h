@@ -119,8 +119,9 @@ public:
     QRect band() const;
 
     void pushSettingsToMainWindow();
-    // Asks whether to save a modified form, and saves it on Yes.
-    void release();
+    // Asks whether to save a modified form and saves it on Yes. False when the user called it off
+    // or the save did not happen: the form then stays open and the command that asked stops.
+    bool release();
 
     // Called by an element whose name changed.
     void noteRename(const ZXFormBaseComponent& element, const QString& oldName);

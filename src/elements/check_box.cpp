@@ -39,12 +39,16 @@ QFont ZXFormCheckBox::captionFont() const { return drawingFont(drawingPointSize)
 
 void ZXFormCheckBox::styleChanged() {
     drawingPointSize = optionCaptionPointSize(fontSize(), drawingPointSize);
-    const QSize caption = captionSize(captionFont(), label_);
-    resize(caption.width() + kCaptionOffset.x(), caption.height());
+    caption_ = captionSize(captionFont(), label_);
+    fitToCaption();
+}
+
+void ZXFormCheckBox::fitToCaption() {
+    resize(caption_.width() + kCaptionOffset.x(), caption_.height());
 }
 
 void ZXFormCheckBox::Paint(QPainter& painter) {
-    styleChanged();
+    fitToCaption();
     painter.fillRect(QRect(0, 0, width(), height()), Qt::white);
     paintSurfaceUnder(painter);
     const int y0 = height() / 2 - 6;

@@ -20,8 +20,11 @@ protected:
 
 private:
     QFont captionFont() const;
+    // Takes the size the caption asks for; painting does it too, so the caption always fits.
+    void fitToCaption();
 
     QString label_ = QStringLiteral("Your Text Here");
+    QSize caption_;
 };
 
 // The point size check boxes and radio buttons draw their caption with for a movie font size;

@@ -52,3 +52,11 @@ void DeleteMatchingFiles(const QString& folder, const QString& mask) {
     for (const QString& name : names)
         QFile::remove(folder + name);
 }
+
+QString FindIgnoringCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}

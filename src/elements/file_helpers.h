@@ -19,5 +19,9 @@ QString WithTrailingBackslash(const QString& text);
 // The part after the last "/" or "\": stored picture names never reach outside their folder.
 QString FileNamePart(const QString& path);
 
+// The path of the file in folder whose name equals name in any letter case, or empty. Some of the
+// installation's names are spelt in more than one way.
+QString FindIgnoringCase(const QString& folder, const QString& name);
+
 // Deletes the plain files of folder that match mask; sub-folders and undeletable files stay.
 void DeleteMatchingFiles(const QString& folder, const QString& mask);

@@ -53,12 +53,14 @@ void ZXFormLabel::setText(const QString& text) {
 }
 
 void ZXFormLabel::styleChanged() {
-    const QSize caption = captionSize(drawingFont(fontSize()), text_);
-    resize(caption.width() + kCaptionOffset.x() * 2, caption.height());
+    caption_ = captionSize(drawingFont(fontSize()), text_);
+    fitToCaption();
 }
 
+void ZXFormLabel::fitToCaption() { resize(caption_.width() + kCaptionOffset.x() * 2, caption_.height()); }
+
 void ZXFormLabel::Paint(QPainter& painter) {
-    styleChanged();
+    fitToCaption();
     paintSurfaceUnder(painter);
     drawCaption(painter, kCaptionOffset, drawingFont(fontSize()), toQColor(fontColor), text_);
     if (selected())

@@ -18,7 +18,11 @@ protected:
     void styleChanged() override;
 
 private:
+    // Takes the size the text asks for; painting does it too, so the text always fits.
+    void fitToCaption();
+
     QString text_ = QStringLiteral("Your Text Here");
+    QSize caption_;
 };
 
 // The movie's text sizes and the point sizes the designer offers.

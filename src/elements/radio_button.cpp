@@ -42,12 +42,14 @@ QFont ZXFormRadioButton::captionFont() const { return drawingFont(drawingPointSi
 
 void ZXFormRadioButton::styleChanged() {
     drawingPointSize = optionCaptionPointSize(fontSize(), drawingPointSize);
-    const QSize caption = captionSize(captionFont(), label_);
-    resize(caption.width() + 16, caption.height() + 4);
+    caption_ = captionSize(captionFont(), label_);
+    fitToCaption();
 }
 
+void ZXFormRadioButton::fitToCaption() { resize(caption_.width() + 16, caption_.height() + 4); }
+
 void ZXFormRadioButton::Paint(QPainter& painter) {
-    styleChanged();
+    fitToCaption();
     paintSurfaceUnder(painter);
     if (const int top = glyphTop(fontSize()); top >= 0)
         painter.drawImage(QPoint(0, top), radioPicture());
@@ -74,7 +76,7 @@ QString ZXFormRadioButton::WriteRecord() const {
 
 void ZXFormRadioButton::ReadRecord(const QDomElement& node) {
     readCommonAttributes(node);
-    resize(13, 13);
+    resize(13, 13); // the record's size does not count: the caption decides
     checked = false;
     label_ = getTextAttr(node, QStringLiteral("label"));
     value = getTextAttr(node, QStringLiteral("value"));

@@ -23,6 +23,9 @@ protected:
 
 private:
     QFont captionFont() const;
+    // Takes the size the caption asks for; painting does it too, so the caption always fits.
+    void fitToCaption();
 
     QString label_ = QStringLiteral("Your Text Here");
+    QSize caption_;
 };

@@ -1,9 +1,13 @@
 #include "document/app_switches.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
+#include "document/publishing.h"
 #include "elements/text_field.h"
+#include "platform/app_folders.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,6 +36,38 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString appFolder() {
+    return qEnvironmentVariable("FORMELION_APP_DIR") + u'/';
+}
+
+// The installation may not hold the movie and the handler template; without them publishing
+// leaves those two files out.
+QStringList publishedFiles(const QString& folder, const QString& stem) {
+    QStringList files;
+    if (QFile::exists(appFolder() + QStringLiteral("vornform.swf")))
+        files << folder + stem + QStringLiteral(".swf");
+    if (QFile::exists(appFolder() + QStringLiteral("php/vornform.php")))
+        files << folder + stem + QStringLiteral(".php");
+    return files << folder + stem + QStringLiteral(".xml")
+                 << folder + stem + QStringLiteral(".html");
+}
+
+void checkTemplateNotice(const Run& run) {
+    if (QFile::exists(appFolder() + QStringLiteral("php/vornform.php")))
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(QLatin1String("vornform.php")), qPrintable(run.err));
+}
+
+QStringList filesBelow(const QString& root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -43,6 +79,10 @@ private slots:
     void normalizeWritesWhatPublishingWrites();
     void failuresExitWithTwo_data();
     void failuresExitWithTwo();
+    void publishWritesAndListsFiles();
+    void newPublishesAnEmptyForm();
+    void publishFailuresExitWithTwo_data();
+    void publishFailuresExitWithTwo();
 
 private:
     QTemporaryDir dir_;
@@ -113,6 +153,98 @@ void TestCli::failuresExitWithTwo() {
         QVERIFY(!QFile::exists(outPath));
     }
     QCOMPARE(runCli({QStringLiteral("normalize"), input}).exitCode, 2);
+}
+
+void TestCli::publishWritesAndListsFiles() {
+    QTemporaryDir out;
+    const QString folder = out.path() + u'/';
+    const Run run = runCli({QStringLiteral("publish"), formPath_, out.path()});
+    QCOMPARE(run.exitCode, 0);
+    checkTemplateNotice(run);
+    const QStringList expected = publishedFiles(folder, QStringLiteral("contact"));
+    QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    QStringList sorted = expected;
+    sorted.sort();
+    QCOMPARE(filesBelow(out.path()), sorted);
+
+    RecordingHost host;
+    ZXFlashForm form(host, FormSettings::forNewForm(false));
+    QVERIFY(loadFromFile(form, dir_.path() + u'/', QStringLiteral("contact.xml")));
+    QTemporaryDir mine;
+    publish(form, mine.path() + u'/');
+    QCOMPARE(readAll(folder + QStringLiteral("contact.xml")), buildDescription(form).toUtf8());
+}
+
+void TestCli::newPublishesAnEmptyForm() {
+    QTemporaryDir out;
+    const QString folder = out.path() + u'/';
+    const Run run = runCli({QStringLiteral("new"), out.path()});
+    QCOMPARE(run.exitCode, 0);
+    checkTemplateNotice(run);
+    const QStringList expected = publishedFiles(folder, QStringLiteral("myform"));
+    QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    QVERIFY(QFile::exists(folder + QStringLiteral("myform.html")));
+
+    // A new form takes the remembered results address of the installation.
+    const AppFolders saved = appFolders();
+    setAppFolders(AppFolders::under(appFolder()));
+    RecordingHost host;
+    ZXFlashForm form(host, FormSettings::forNewForm(false));
+    setAppFolders(saved);
+    form.deriveOutputNames();
+    QCOMPARE(readAll(folder + QStringLiteral("myform.xml")), buildDescription(form).toUtf8());
+}
+
+void TestCli::publishFailuresExitWithTwo_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("writesNothing");
+
+    QTest::newRow("missing form") << "missing form"
+                                  << "The file absent.xml does not exist!" << true;
+    QTest::newRow("missing output folder") << "missing folder"
+                                           << "nowhere" << true;
+    QTest::newRow("new into a missing folder") << "new, missing folder"
+                                               << "nowhere" << true;
+    QTest::newRow("results file outside") << "results outside"
+                                          << "../x.txt" << true;
+    // The files written before the failure are not listed as published.
+    QTest::newRow("page cannot be written") << "page blocked"
+                                            << "contact.html" << false;
+}
+
+void TestCli::publishFailuresExitWithTwo() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(bool, writesNothing);
+    QTemporaryDir root;
+    const QString site = root.path() + QStringLiteral("/site/");
+    const QString out = site + QStringLiteral("out");
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::copy(formPath_, site + QStringLiteral("contact.xml")));
+    QStringList args{QStringLiteral("publish"), site + QStringLiteral("contact.xml"), out};
+    if (fault == u"missing form") {
+        args[1] = site + QStringLiteral("absent.xml");
+    } else if (fault == u"missing folder") {
+        args[2] = site + QStringLiteral("nowhere");
+    } else if (fault == u"new, missing folder") {
+        args = QStringList{QStringLiteral("new"), site + QStringLiteral("nowhere")};
+    } else if (fault == u"results outside") {
+        QFile handler(site + QStringLiteral("contact.php"));
+        QVERIFY(handler.open(QIODevice::WriteOnly));
+        handler.write("<?php\n$saveFile = '../x.txt';\n?>\n");
+    } else {
+        QVERIFY(QDir().mkpath(out + QStringLiteral("/contact.html")));
+    }
+    const QStringList before = filesBelow(root.path());
+
+    const Run run = runCli(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+    if (writesNothing)
+        QCOMPARE(filesBelow(root.path()), before);
+    QVERIFY(!QFileInfo::exists(site + QStringLiteral("nowhere")));
 }
 
 QTEST_MAIN(TestCli)

@@ -143,22 +143,29 @@ void TestFlashForm::uniqueNamesTakeTheLowestFreeNumber() {
 
 void TestFlashForm::releaseAsksOnlyWhenModified_data() {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<bool>("answer");
+    QTest::addColumn<Prompts::Answer>("answer");
+    QTest::addColumn<bool>("saveSucceeds");
     QTest::addColumn<int>("questions");
     QTest::addColumn<int>("saves");
-    QTest::newRow("modified, Yes saves") << true << true << 1 << 1;
-    QTest::newRow("modified, No discards") << true << false << 1 << 0;
-    QTest::newRow("unchanged closes quietly") << false << true << 0 << 0;
+    QTest::addColumn<bool>("released");
+    using A = Prompts::Answer;
+    QTest::newRow("Yes saves") << true << A::Yes << true << 1 << 1 << true;
+    QTest::newRow("Yes, but the save did not happen") << true << A::Yes << false << 1 << 1 << false;
+    QTest::newRow("No discards") << true << A::No << true << 1 << 0 << true;
+    QTest::newRow("Cancel keeps the form") << true << A::Cancel << true << 1 << 0 << false;
+    QTest::newRow("unchanged closes quietly") << false << A::Yes << true << 0 << 0 << true;
 }
 
 void TestFlashForm::releaseAsksOnlyWhenModified() {
     QFETCH(bool, modified);
-    QFETCH(bool, answer);
+    QFETCH(Prompts::Answer, answer);
     RecordingHost host;
-    host.scripted().answers = {answer};
+    host.scripted().choices = {answer};
+    QFETCH(bool, saveSucceeds);
+    host.saveSucceeds = saveSucceeds;
     ZXFlashForm form(host);
     form.setModified(modified);
-    form.release();
+    QTEST(form.release(), "released");
     QTEST(int(host.scripted().asked.size()), "questions");
     QTEST(host.saves, "saves");
     if (modified)

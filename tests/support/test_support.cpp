@@ -7,6 +7,11 @@ bool ScriptedPrompts::askYesNo(const QString& text) {
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
+Prompts::Answer ScriptedPrompts::askYesNoCancel(const QString& text) {
+    asked.append(text);
+    return choices.isEmpty() ? Answer::No : choices.takeFirst();
+}
+
 void ScriptedPrompts::notify(const QString& text) { notices.append(text); }
 
 void RecordingHost::showCoordinates(int left, int top) {
@@ -15,5 +20,5 @@ void RecordingHost::showCoordinates(int left, int top) {
 
 bool RecordingHost::save() {
     ++saves;
-    return true;
+    return saveSucceeds;
 }

@@ -11,9 +11,11 @@
 class ScriptedPrompts : public Prompts {
 public:
     bool askYesNo(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
 
     QList<bool> answers; // taken from the front; No when empty
+    QList<Answer> choices; // for questions that can be called off; No when empty
     QStringList asked;
     QStringList notices;
 };
@@ -30,6 +32,7 @@ public:
     void fillSettingsPanel(const ZXFlashForm&) override { ++settingsPushes; }
     void fitToForm(int formWidth, int formHeight) override { fittedTo = {formWidth, formHeight}; }
     bool save() override;
+    bool saveSucceeds = true;
 
     ScriptedPrompts& scripted() { return prompts_; }
 

@@ -8,6 +8,15 @@ bool MessageBoxPrompts::askYesNo(const QString& text) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Prompts::Answer MessageBoxPrompts::askYesNoCancel(const QString& text) {
+    switch (QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 void MessageBoxPrompts::notify(const QString& text) {
     QMessageBox::information(parent_, QApplication::applicationDisplayName(), text);
 }

@@ -11,6 +11,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     bool askYesNo(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
 
 private:

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "elements/base_component.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ZXFlashForm;
+
+// Shows the open form and turns the mouse and keys into document operations: selecting,
+// dragging with snapping, resizing elements from their edges, resizing the form by its border
+// band, moving the form with Shift or Ctrl held, and the band selection.
+class FormSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    FormSurface(ZXFlashForm& form, QWidget* parent);
+
+    ZXFlashForm& form() const { return form_; }
+    // The size of the widget follows the form's.
+    void syncSize();
+
+signals:
+    // The form's width or height changed by a drag of its border band.
+    void formResized();
+    // The user dragged the whole form to another place with Shift or Ctrl held.
+    void formMoved(QPoint topLeft);
+    void contextMenuWanted(QPoint globalPosition);
+    // An image element was dropped: images go behind the other elements.
+    void imageMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    enum class Gesture { None, ElementPressed, DragElement, ResizeElement, ResizeForm, MoveForm, Band };
+
+    // The element drawn on top at point, if any.
+    ZXFormBaseComponent* elementAt(QPoint point) const;
+    void updateCursor(QPoint point);
+    void dragElement(QPoint point, Qt::KeyboardModifiers modifiers);
+    void resizeElement(QPoint point);
+    void resizeForm(QPoint point);
+    void finishGesture(QPoint point, Qt::MouseButton button);
+
+    ZXFlashForm& form_;
+    Gesture gesture_ = Gesture::None;
+    ZXFormBaseComponent* pressed_ = nullptr;
+    HitZone zone_ = HitZone::Client;
+    QPoint pressPoint_;
+    QRect startBounds_;
+    bool ctrlAtStart_ = false;
+};
+
+Qt::CursorShape cursorForZone(HitZone zone);
+// The bounds after dragging the given side or corner by delta; sizes never go below zero.
+QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta);

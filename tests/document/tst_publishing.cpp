@@ -1,0 +1,613 @@
+#include "document/description_file.h"
+#include "document/flash_form.h"
+#include "document/form_error.h"
+#include "document/player_addresses.h"
+#include "document/publishing.h"
+#include "elements/bk_image.h"
+#include "elements/button.h"
+#include "elements/text_field.h"
+#include "platform/app_folders.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray kMovie("FWS\x07 movie one");
+// A saveFile line, the same line with tabs and other letter case, and two lines the placeholder
+// rule must leave alone: no whitespace around "=", and two spaces on each side.
+const QByteArray kTemplate("<?php\n"
+                           "$saveFile = '[FILENAME]';\n"
+                           "$mirror\t=\t'[filename]';\n"
+                           "$kept='[FILENAME]';\n"
+                           "$wide  =  '[FILENAME]';\n"
+                           "?>\n");
+
+// What kTemplate becomes for a form that saves its results to name.
+QByteArray substitutedTemplate(const QString& name) {
+    return QByteArray("<?php\r\n"
+                      "$saveFile = '@';\r\n"
+                      "$mirror = '@';\r\n"
+                      "$kept='[FILENAME]';\r\n"
+                      "$wide  =  '[FILENAME]';\r\n"
+                      "?>\r\n"
+                      "\r\n")
+        .replace('@', name.toUtf8());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+void writePicture(const QString& path, Qt::GlobalColor color) {
+    QDir().mkpath(QFileInfo(path).path());
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(color);
+    QVERIFY(picture.save(path, "PNG"));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString folderOf(const QTemporaryDir& dir, const QString& sub = {}) {
+    return dir.path() + u'/' + (sub.isEmpty() ? QString() : sub + u'/');
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QStringList under(const QString& folder, const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names)
+        paths << folder + name;
+    return paths;
+}
+
+// Every file below root by its relative path, with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& root) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(root).relativeFilePath(path), readAll(path));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestPublishing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void pageIsWrittenByteForByte();
+    void outputNamesFollowTheFileName_data();
+    void outputNamesFollowTheFileName();
+    void handlerAndResultsFile_data();
+    void handlerAndResultsFile();
+    void republishingKeepsFirstPictureCopies();
+    void picturesAreCopied_data();
+    void picturesAreCopied();
+    void craftedPictureNamesStayInTheirFolder_data();
+    void craftedPictureNamesStayInTheirFolder();
+    void resultsNameWithFolderWritesNothing_data();
+    void resultsNameWithFolderWritesNothing();
+    void unwritableTarget_data();
+    void unwritableTarget();
+    void uploadListOrder_data();
+    void uploadListOrder();
+    void handlerTemplateLines_data();
+    void handlerTemplateLines();
+    void missingHandlerTemplate();
+
+private:
+    QString templatePath() const { return appFolders().phpFolder + QStringLiteral("vornform.php"); }
+
+    QTemporaryDir app_;
+    AppFolders savedFolders_;
+    QString savedTemplateText_;
+    RecordingHost host_;
+};
+
+void TestPublishing::initTestCase() {
+    QVERIFY(app_.isValid());
+    savedFolders_ = appFolders();
+    savedTemplateText_ = handlerTemplateText;
+    setAppFolders(AppFolders::under(app_.path()));
+}
+
+void TestPublishing::cleanupTestCase() {
+    setAppFolders(savedFolders_);
+    handlerTemplateText = savedTemplateText_;
+}
+
+// Some tests change the movie and the templates; each starts from the same installation.
+void TestPublishing::init() {
+    writeFile(appFolders().appFolder + QStringLiteral("vornform.swf"), kMovie);
+    writeFile(templatePath(), kTemplate);
+    writeFile(appFolders().phpFolder + QStringLiteral("other.php"), "<?php // other ?>\n");
+    readHandlerTemplate();
+}
+
+void TestPublishing::pageIsWrittenByteForByte() {
+    ZXFlashForm form(host_);
+    form.fileName = QStringLiteral("MyForm.xml");
+    form.width = 400;
+    form.height = 300;
+    form.settings.bkColor = rgbColor(0x33, 0x66, 0xCC);
+    QTemporaryDir out;
+    publish(form, folderOf(out));
+
+    const QByteArray snippet =
+        "<object classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\"\r\n"
+        " codebase=\"" +
+        QString(player::cabDownload).toLatin1() +
+        "\"\r\n"
+        " width=\"400\" height=\"300\" id=\"vornxml\" align=\"middle\">\r\n"
+        "<param name=\"movie\" value=\"myform.swf\"/>\r\n"
+        "<param name=\"quality\" value=\"high\" />\r\n"
+        "<param name=\"FlashVars\" VALUE=\"xmlfile=myform.xml&w=400&h=300\"/>\r\n"
+        "<param name=\"scale\" value=\"noscale\" />\r\n"
+        "<param name=\"salign\" value=\"lt\" />\r\n"
+        "<param name=\"bgcolor\" value=\"#ffffff\" />\r\n"
+        "<embed src=\"myform.swf\" FlashVars=\"xmlfile=myform.xml&w=400&h=300\" quality=\"high\" "
+        "bgcolor=\"#ffffff\" width=\"400\" height=\"300\"\r\n"
+        " name=\"vornxml\" scale=\"noscale\" salign=\"lt\" align=\"middle\" "
+        "type=\"application/x-shockwave-flash\"\r\n"
+        " pluginspage=\"" +
+        QString(player::downloadPage).toLatin1() +
+        "\" />\r\n"
+        " </object>";
+    const QByteArray page = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+                            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" "
+                            "lang=\"en\">\r\n"
+                            "<head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                            "charset=iso-8859-1\" /></head>\r\n"
+                            "<body bgcolor=\"#3366CC\"><center>\r\n" +
+                            snippet +
+                            "\r\n"
+                            "</center></body></html>\r\n";
+    QCOMPARE(readAll(out.filePath(QStringLiteral("myform.html"))), page);
+    QCOMPARE(buildEmbedSnippet(form).toUtf8(), snippet);
+
+    // The addresses are ours to choose, the paths are what browsers expect.
+    QVERIFY(QString(player::cabDownload).startsWith(QLatin1String("https://")));
+    QVERIFY(QString(player::cabDownload)
+                .endsWith(QLatin1String("/pub/shockwave/cabs/flash/swflash.cab#version=7,0,0,0")));
+    QVERIFY(QString(player::downloadPage).startsWith(QLatin1String("https://")));
+    QVERIFY(QString(player::downloadPage).endsWith(QLatin1String("/go/getflashplayer")));
+
+    // The snippet lower-cases the names it uses and keeps them so.
+    ZXFlashForm other(host_);
+    other.fileName = QStringLiteral("Shop.XML");
+    other.movieName = QStringLiteral("Shop.SWF");
+    QVERIFY(buildEmbedSnippet(other).contains(QLatin1String("value=\"shop.swf\"")));
+    QCOMPARE(other.fileName, QStringLiteral("shop.xml"));
+    QCOMPARE(other.movieName, QStringLiteral("shop.swf"));
+}
+
+void TestPublishing::outputNamesFollowTheFileName_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("written"); // movie, handler, description, page
+
+    QTest::newRow("mixed case") << "MyForm.xml"
+                                << QStringList{"myform.swf", "myform.php", "myform.xml",
+                                               "myform.html"};
+    QTest::newRow("two dots") << "Shop.Order.XML"
+                              << QStringList{"shop.swf", "shop.php", "shop.order.xml", "shop.html"};
+}
+
+void TestPublishing::outputNamesFollowTheFileName() {
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, written);
+    ZXFlashForm form(host_);
+    form.fileName = fileName;
+    QTemporaryDir out;
+    const QString folder = folderOf(out);
+
+    QCOMPARE(publish(form, folder), under(folder, written));
+    QStringList sorted = written;
+    sorted.sort();
+    QCOMPARE(filesIn(folder), sorted);
+    QCOMPARE(form.fileName, written[2]);
+    QCOMPARE(form.movieName, written[0]);
+    QCOMPARE(form.settings.url, written[1]);
+    QCOMPARE(form.htmlName, written[3]);
+    QVERIFY(readAll(folder + written[3]).contains("xmlfile=" + written[2].toUtf8() + "&w="));
+    QCOMPARE(readAll(folder + written[0]), kMovie);
+}
+
+void TestPublishing::handlerAndResultsFile_data() {
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<bool>("templateRead");
+    QTest::addColumn<bool>("saveResults");
+    QTest::addColumn<QString>("resultsName");
+    QTest::addColumn<bool>("substituted");
+    QTest::addColumn<QString>("readBack"); // results file of the published form read again
+
+    QTest::newRow("not saving") << "vornform.php" << true << false << "data.txt" << false << "";
+    QTest::newRow("no results name") << "vornform.php" << true << true << "" << false << "";
+    QTest::newRow("saving") << "vornform.php" << true << true << "data.txt" << true << "data.txt";
+    QTest::newRow("group markers stay")
+        << "vornform.php" << true << true << "r$1$0&%1.txt" << true << "r$1$0&%1.txt";
+    QTest::newRow("non-ASCII name")
+        << "vornform.php" << true << true << "données.txt" << true << "données.txt";
+    QTest::newRow("template not read")
+        << "vornform.php" << false << true << "data.txt" << false << "";
+    QTest::newRow("other template copied") << "other.php" << true << false << "" << false << "";
+    // Substitution always starts from the template read at start-up.
+    QTest::newRow("other template, saving")
+        << "other.php" << true << true << "data.txt" << true << "data.txt";
+}
+
+void TestPublishing::handlerAndResultsFile() {
+    QFETCH(QString, templateName);
+    QFETCH(bool, templateRead);
+    QFETCH(bool, saveResults);
+    QFETCH(QString, resultsName);
+    QFETCH(bool, substituted);
+    QFETCH(QString, readBack);
+    if (!templateRead)
+        handlerTemplateText.clear();
+    ZXFlashForm form(host_);
+    form.handlerTemplateName = templateName;
+    form.settings.saveResults = saveResults;
+    form.settings.resultsFileName = resultsName;
+    QTemporaryDir out;
+    const QString folder = folderOf(out);
+    const QStringList written = publish(form, folder);
+
+    const QByteArray handler = readAll(folder + QStringLiteral("myform.php"));
+    if (substituted)
+        QCOMPARE(handler, substitutedTemplate(resultsName));
+    else
+        QCOMPARE(handler, readAll(appFolders().phpFolder + templateName));
+
+    QStringList expected{"myform.swf", "myform.php", "myform.xml", "myform.html"};
+    if (saveResults && !resultsName.isEmpty())
+        expected << resultsName;
+    QCOMPARE(written, under(folder, expected));
+    if (expected.size() == 5)
+        QCOMPARE(readAll(folder + resultsName), QByteArray("\r\n"));
+    QCOMPARE(filesIn(folder).size(), expected.size());
+
+    ZXFlashForm reread(host_);
+    QVERIFY(loadFromFile(reread, folder, QStringLiteral("myform.xml")));
+    QCOMPARE(reread.settings.resultsFileName, readBack);
+    QCOMPARE(reread.settings.saveResults, !readBack.isEmpty());
+}
+
+void TestPublishing::republishingKeepsFirstPictureCopies() {
+    QTemporaryDir root;
+    const QString pics = folderOf(root, QStringLiteral("pics"));
+    const QString formFolder = folderOf(root, QStringLiteral("form"));
+    const QString out = folderOf(root, QStringLiteral("out"));
+    QDir().mkpath(out);
+    writeFile(pics + QStringLiteral("Send.GIF"), "send one");
+    writeFile(pics + QStringLiteral("Photo.JPG"), "photo one");
+    writeFile(formFolder + QStringLiteral("Back.PNG"), "back one");
+
+    ZXFlashForm form(host_);
+    form.loadedPath = formFolder + QStringLiteral("myform.xml");
+    form.settings.backgroundImage = QStringLiteral("Back.PNG");
+    ZXFormButton& button = form.addButton();
+    button.image = QStringLiteral("Send.GIF");
+    button.imageFolder = pics + QStringLiteral("Send.GIF");
+    ZXFormBkImage& photo = form.addImage();
+    photo.image = QStringLiteral("Photo.JPG");
+    photo.imageFolder = pics;
+    const QStringList pictures{"send.gif", "photo.jpg", "back.png"};
+    QCOMPARE(publish(form, out).mid(4), under(out, pictures));
+
+    writeFile(pics + QStringLiteral("Send.GIF"), "send two");
+    writeFile(pics + QStringLiteral("Photo.JPG"), "photo two");
+    writeFile(formFolder + QStringLiteral("Back.PNG"), "back two");
+    writeFile(appFolders().appFolder + QStringLiteral("vornform.swf"), "movie two");
+    writeFile(appFolders().phpFolder + QStringLiteral("vornform.php"), "template two");
+    form.width = 512;
+    form.settings.reqMessage = QStringLiteral("Bitte alle Felder ausfüllen");
+
+    QCOMPARE(publish(form, out),
+             under(out, {"myform.swf", "myform.php", "myform.xml", "myform.html"}));
+    QCOMPARE(readAll(out + QStringLiteral("myform.swf")), QByteArray("movie two"));
+    QCOMPARE(readAll(out + QStringLiteral("myform.php")), QByteArray("template two"));
+    QCOMPARE(readAll(out + QStringLiteral("myform.xml")), buildDescription(form).toUtf8());
+    QVERIFY(readAll(out + QStringLiteral("myform.html")).contains("xmlfile=myform.xml&w=512&h="));
+    QCOMPARE(readAll(out + QStringLiteral("send.gif")), QByteArray("send one"));
+    QCOMPARE(readAll(out + QStringLiteral("photo.jpg")), QByteArray("photo one"));
+    QCOMPARE(readAll(out + QStringLiteral("back.png")), QByteArray("back one"));
+}
+
+void TestPublishing::picturesAreCopied_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source"); // below the fixture's root
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("button picture by full path") << "button"
+                                                 << "pics/Send.GIF"
+                                                 << "send.gif";
+    QTest::newRow("button picture beside the loaded form") << "button beside form"
+                                                           << "form/Send.GIF"
+                                                           << "send.gif";
+    QTest::newRow("button read from a file") << "button from file"
+                                             << "form/Go.PNG"
+                                             << "go.png";
+    QTest::newRow("image element") << "image"
+                                   << "pics/Photo.JPG"
+                                   << "photo.jpg";
+    QTest::newRow("background picture") << "background"
+                                        << "form/Back.PNG"
+                                        << "back.png";
+}
+
+void TestPublishing::picturesAreCopied() {
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QTemporaryDir root;
+    const QString formFolder = folderOf(root, QStringLiteral("form"));
+    const QString sourcePath = root.filePath(source);
+    const QString name = QFileInfo(sourcePath).fileName();
+    writePicture(sourcePath, Qt::darkCyan);
+    const QString out = folderOf(root, QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    ZXFlashForm form(host_);
+    if (kind == u"button from file") {
+        writeFile(formFolder + QStringLiteral("myform.xml"),
+                  "<form><submitbutton name=\"Go\" image=\"" + name.toUtf8() + "\"/></form>");
+        QVERIFY(loadFromFile(form, formFolder, QStringLiteral("myform.xml")));
+    } else if (kind == u"button") {
+        QVERIFY(form.addButton().LoadPicture(sourcePath));
+    } else if (kind == u"button beside form") {
+        form.addButton().image = name; // chosen without a folder
+        form.loadedPath = formFolder + QStringLiteral("myform.xml");
+    } else if (kind == u"image") {
+        ZXFormBkImage& image = form.addImage();
+        image.image = name;
+        image.imageFolder = QFileInfo(sourcePath).path() + u'/';
+    } else {
+        form.settings.backgroundImage = name;
+        form.loadedPath = formFolder + QStringLiteral("myform.xml");
+    }
+
+    QCOMPARE(publish(form, out).last(), out + target);
+    QCOMPARE(readAll(out + target), readAll(sourcePath));
+    QCOMPARE(filesIn(out).size(), 5);
+}
+
+void TestPublishing::craftedPictureNamesStayInTheirFolder_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name"); // %ROOT% stands for the fixture's root
+
+    for (const char* kind : {"button", "image", "background"}) {
+        for (const char* name : {"../private/secret.png", "..\\private\\secret.png",
+                                 "%ROOT%/private/secret.png", "form/../../private/secret.png"})
+            QTest::addRow("%s %s", kind, name) << kind << name;
+    }
+}
+
+// A form file may name any picture; only the file of that name beside the form may be published.
+void TestPublishing::craftedPictureNamesStayInTheirFolder() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QTemporaryDir root;
+    name.replace(QStringLiteral("%ROOT%"), root.path());
+    const QString formFolder = folderOf(root, QStringLiteral("form"));
+    writeFile(root.filePath(QStringLiteral("private/secret.png")), "private");
+    writeFile(formFolder + QStringLiteral("secret.png"), "decoy");
+    const QString out = folderOf(root, QStringLiteral("site/out"));
+    QDir().mkpath(out);
+
+    ZXFlashForm form(host_);
+    form.loadedPath = formFolder + QStringLiteral("myform.xml");
+    if (kind == u"button") {
+        form.addButton().image = name;
+    } else if (kind == u"image") {
+        ZXFormBkImage& image = form.addImage();
+        image.image = name;
+        image.imageFolder = formFolder;
+    } else {
+        form.settings.backgroundImage = name;
+    }
+    const QMap<QString, QByteArray> before = snapshot(root.path());
+    publish(form, out);
+
+    QMap<QString, QByteArray> after = snapshot(root.path());
+    QCOMPARE(after.take(QStringLiteral("site/out/secret.png")), QByteArray("decoy"));
+    for (const char* file : {"myform.swf", "myform.php", "myform.xml", "myform.html"})
+        QVERIFY(after.remove(QStringLiteral("site/out/") + QLatin1String(file)));
+    QCOMPARE(after, before);
+}
+
+void TestPublishing::resultsNameWithFolderWritesNothing_data() {
+    QTest::addColumn<QString>("name"); // %ROOT% stands for the fixture's root
+    QTest::addColumn<bool>("earlierPublication");
+
+    QTest::newRow("up two") << "../../x.txt" << false;
+    QTest::newRow("up two over an earlier publication") << "../../x.txt" << true;
+    QTest::newRow("sub-folder") << "sub/x.txt" << false;
+    QTest::newRow("backslash") << "..\\x.txt" << false;
+    QTest::newRow("absolute") << "%ROOT%/x.txt" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("current") << "." << false;
+}
+
+void TestPublishing::resultsNameWithFolderWritesNothing() {
+    QFETCH(QString, name);
+    QFETCH(bool, earlierPublication);
+    QTemporaryDir root;
+    name.replace(QStringLiteral("%ROOT%"), root.path());
+    const QString formFolder = folderOf(root, QStringLiteral("site/form"));
+    const QString out = folderOf(root, QStringLiteral("site/out"));
+    QDir().mkpath(out);
+    writeFile(formFolder + QStringLiteral("myform.xml"),
+              "<form><bkimage image=\"bg.png\"/></form>");
+    writeFile(formFolder + QStringLiteral("myform.php"),
+              "<?php\n$saveFile = '" + name.toUtf8() + "';\n?>\n");
+    writePicture(formFolder + QStringLiteral("bg.png"), Qt::red);
+    if (earlierPublication) {
+        writeFile(out + QStringLiteral("myform.swf"), "earlier movie");
+        writeFile(out + QStringLiteral("myform.php"), "earlier handler");
+    }
+    ZXFlashForm form(host_);
+    QVERIFY(loadFromFile(form, formFolder, QStringLiteral("myform.xml")));
+    QVERIFY(form.settings.saveResults);
+    QCOMPARE(form.settings.resultsFileName, name);
+    const QMap<QString, QByteArray> before = snapshot(root.path());
+
+    try {
+        publish(form, out);
+        QFAIL("publish accepted a results file outside its folder");
+    } catch (const FormError& error) {
+        QVERIFY2(error.message().contains(name), qPrintable(error.message()));
+    }
+    QCOMPARE(snapshot(root.path()), before);
+    QCOMPARE(filesIn(out).size(), earlierPublication ? 2 : 0);
+}
+
+void TestPublishing::unwritableTarget_data() {
+    QTest::addColumn<QString>("blocked"); // a folder of this name sits in the output folder
+    QTest::addColumn<bool>("saveResults");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QStringList>("written"); // files present afterwards, in publishing order
+
+    QTest::newRow("page") << "myform.html" << false << true
+                          << QStringList{"myform.swf", "myform.php", "myform.xml"};
+    QTest::newRow("description") << "myform.xml" << false << true
+                                 << QStringList{"myform.swf", "myform.php"};
+    QTest::newRow("substituted handler")
+        << "myform.php" << true << true << QStringList{"myform.swf"};
+    QTest::newRow("results file") << "data.txt" << true << true
+                                  << QStringList{"myform.swf", "myform.php", "myform.xml",
+                                                 "myform.html"};
+    // Copies that fail are passed over.
+    QTest::newRow("copied handler")
+        << "myform.php" << false << false
+        << QStringList{"myform.swf", "myform.xml", "myform.html", "bg.png"};
+    QTest::newRow("movie") << "myform.swf" << false << false
+                           << QStringList{"myform.php", "myform.xml", "myform.html", "bg.png"};
+}
+
+void TestPublishing::unwritableTarget() {
+    QFETCH(QString, blocked);
+    QFETCH(bool, saveResults);
+    QFETCH(bool, throws);
+    QFETCH(QStringList, written);
+    QTemporaryDir root;
+    const QString formFolder = folderOf(root, QStringLiteral("form"));
+    writeFile(formFolder + QStringLiteral("bg.png"), "background");
+    const QString out = folderOf(root, QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out + blocked));
+
+    ZXFlashForm form(host_);
+    form.loadedPath = formFolder + QStringLiteral("myform.xml");
+    form.settings.backgroundImage = QStringLiteral("bg.png");
+    form.settings.saveResults = saveResults;
+    form.settings.resultsFileName = QStringLiteral("data.txt");
+    if (throws) {
+        try {
+            publish(form, out);
+            QFAIL("publish did not report the file it could not write");
+        } catch (const FormError& error) {
+            QVERIFY2(error.message().contains(blocked), qPrintable(error.message()));
+        }
+    } else {
+        QCOMPARE(publish(form, out), under(out, written));
+    }
+    written.sort();
+    QCOMPARE(filesIn(out), written);
+}
+
+void TestPublishing::uploadListOrder_data() {
+    QTest::addColumn<bool>("saveResults");
+    QTest::addColumn<QString>("resultsName");
+    QTest::addColumn<QStringList>("first");
+
+    QTest::newRow("saving results") << true << "r.txt" << QStringList{"/site/r.txt", "-"};
+    QTest::newRow("not saving") << false << "r.txt" << QStringList{};
+    QTest::newRow("no results name") << true << "" << QStringList{};
+}
+
+void TestPublishing::uploadListOrder() {
+    QFETCH(bool, saveResults);
+    QFETCH(QString, resultsName);
+    QFETCH(QStringList, first);
+    ZXFlashForm form(host_);
+    form.folder = QStringLiteral("/site/");
+    form.fileName = QStringLiteral("MyForm.xml");
+    form.deriveOutputNames();
+    form.settings.saveResults = saveResults;
+    form.settings.resultsFileName = resultsName;
+    form.settings.backgroundImage = QStringLiteral("Backs/Sky.JPG");
+    ZXFormBkImage& photo = form.addImage();
+    photo.image = QStringLiteral("Photo.JPG");
+    photo.imageFolder = QStringLiteral("/pics/");
+    form.addTextInput();
+    ZXFormButton& send = form.addButton();
+    send.image = QStringLiteral("Send.GIF");
+    send.imageFolder = QStringLiteral("/buttons/Send.GIF");
+    form.addImage(); // no picture: nothing to send
+    ZXFormBkImage& logo = form.addImage();
+    logo.image = QStringLiteral("Logo.PNG");
+    logo.imageFolder = QStringLiteral("/art/");
+    form.addButton().isBrowse = true; // plain face
+
+    const QStringList rest{"/site/myform.swf",  "/site/myform.xml", "/site/myform.php",
+                           "/site/myform.html", "/site/sky.jpg",    "/pics/photo.jpg",
+                           "/site/send.gif",    "/art/logo.png"};
+    QCOMPARE(uploadList(form), first + rest);
+}
+
+void TestPublishing::handlerTemplateLines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("LF") << QByteArray("a\nb\n") << "a\r\nb\r\n";
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "a\r\nb\r\n";
+    QTest::newRow("last line unterminated") << QByteArray("a\nb") << "a\r\nb\r\n";
+    QTest::newRow("empty lines") << QByteArray("a\n\n\nb\n") << "a\r\n\r\n\r\nb\r\n";
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("UTF-8") << QByteArray("$x = 'ü';\n") << "$x = 'ü';\r\n";
+}
+
+void TestPublishing::handlerTemplateLines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    writeFile(templatePath(), file);
+    readHandlerTemplate();
+    QCOMPARE(handlerTemplateText, text);
+}
+
+void TestPublishing::missingHandlerTemplate() {
+    QVERIFY(QFile::remove(templatePath()));
+    handlerTemplateText = QStringLiteral("read before\r\n");
+    try {
+        readHandlerTemplate();
+        QFAIL("a missing template was not reported");
+    } catch (const FormError& error) {
+        QVERIFY2(error.message().contains(QLatin1String("vornform.php")),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(handlerTemplateText, QStringLiteral("read before\r\n"));
+}
+
+QTEST_MAIN(TestPublishing)
+#include "tst_publishing.moc"
