@@ -111,10 +111,6 @@ void Tmain::openForm() {
 }
 
 void Tmain::openFromTemplate() {
-    if (!templateMenu_->isEmpty()) {
-        templateMenu_->popup(QCursor::pos());
-        return;
-    }
     const QString path = services_.fileDialogs.openFile(
         this, {QStringLiteral("Open From Template"), appFolders().templatesFolder, {}, kXmlFilter,
                false, false});

@@ -273,7 +273,6 @@ void Tmain::buildMenus() {
     entry(QStringLiteral("Add Drop Down"), "Ctrl+D", "newDropDown");
     entry(QStringLiteral("Add Text Field"), "Ctrl+E", "newtextfield");
     entry(QStringLiteral("Add Image"), "Ctrl+I", "newImage");
-    rebuildTemplateMenu();
 }
 
 void Tmain::buildToolBar() {
@@ -368,7 +367,9 @@ void Tmain::buildStatusBar() {
     topPanel_->setObjectName(QStringLiteral("topPanel"));
 }
 
+// From the first Save As Template on, "Open From Template..." lists the templates itself.
 void Tmain::rebuildTemplateMenu() {
+    action(QStringLiteral("OpenFromTemplate1"))->setMenu(templateMenu_);
     templateMenu_->clear();
     const QStringList templates = QDir(appFolders().templatesFolder)
                                       .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
