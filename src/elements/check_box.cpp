@@ -13,38 +13,12 @@ namespace {
 const QPoint kCaptionOffset(16, 0);
 }
 
-int optionCaptionPointSize(int movieSize, int previous) {
-    switch (movieSize) {
-    case 12: return 9;
-    case 16: return 13;
-    case 18: return 14;
-    default: return previous;
-    }
-}
-
 ZXFormCheckBox::ZXFormCheckBox(ZXFlashForm& owner)
-    : ZXFormBaseComponent(owner, ElementKind::CheckBox, true) {
+    : OptionElement(owner, ElementKind::CheckBox, true, QSize(kCaptionOffset.x(), 0)) {
     setName(owner.uniqueName(QStringLiteral("My Check Box ")));
     resize(12, 12);
     resizable = false;
     styleChanged();
-}
-
-void ZXFormCheckBox::setLabel(const QString& label) {
-    label_ = label;
-    styleChanged();
-}
-
-QFont ZXFormCheckBox::captionFont() const { return drawingFont(drawingPointSize); }
-
-void ZXFormCheckBox::styleChanged() {
-    drawingPointSize = optionCaptionPointSize(fontSize(), drawingPointSize);
-    caption_ = captionSize(captionFont(), label_);
-    fitToCaption();
-}
-
-void ZXFormCheckBox::fitToCaption() {
-    resize(caption_.width() + kCaptionOffset.x(), caption_.height());
 }
 
 void ZXFormCheckBox::Paint(QPainter& painter) {
@@ -57,7 +31,7 @@ void ZXFormCheckBox::Paint(QPainter& painter) {
     drawSegment(painter, {0, y0 + 12}, {0, y0}, palette::edgeOuterBottom);
     drawSegment(painter, {0, y0}, {12, y0}, palette::edgeOuterBottom);
     painter.fillRect(QRect(2, y0 + 2, 9, 9), palette::edgeInnerBottom);
-    drawCaption(painter, kCaptionOffset, captionFont(), toQColor(fontColor), label_);
+    drawCaption(painter, kCaptionOffset, captionFont(), toQColor(fontColor), label());
     if (selected())
         PaintSelectionMark(painter);
 }
@@ -65,7 +39,7 @@ void ZXFormCheckBox::Paint(QPainter& painter) {
 QString ZXFormCheckBox::WriteRecord() const {
     return startRecord(QLatin1String("checkbox"), height() + 4)
         .flag(focused, QLatin1String(" focused=\"true\""))
-        .attr(QLatin1String("label"), EscapeXml(label_))
+        .attr(QLatin1String("label"), EscapeXml(label()))
         .flag(true, QLatin1String(" labelPos=\"right\""))
         .flag(true, QLatin1String(" value=\"checked\""))
         .flag(fontBold(), QLatin1String(" fontbold=\"bold\""))
@@ -81,7 +55,7 @@ void ZXFormCheckBox::ReadRecord(const QDomElement& node) {
     readCommonAttributes(node);
     checked = attrEquals(node, QStringLiteral("checked"), QLatin1String("true"));
     resizable = false;
-    label_ = getTextAttr(node, QStringLiteral("label"));
+    readLabel(node);
     readFontStyle(node);
     setFontSize(getIntAttr(node, QStringLiteral("fontsize"), 16));
     readFontFaceAndColor(node);

@@ -2,7 +2,6 @@
 
 #include "document/attributes.h"
 #include "document/flash_form.h"
-#include "elements/check_box.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/record_text.h"
@@ -27,33 +26,18 @@ int glyphTop(int movieSize) {
 } // namespace
 
 ZXFormRadioButton::ZXFormRadioButton(ZXFlashForm& owner)
-    : ZXFormBaseComponent(owner, ElementKind::RadioButton, false) {
+    : OptionElement(owner, ElementKind::RadioButton, false, QSize(16, 4)) {
     setName(owner.uniqueName(QStringLiteral("My Radio Button ")));
     resize(13, 13);
     styleChanged();
 }
-
-void ZXFormRadioButton::setLabel(const QString& label) {
-    label_ = label;
-    styleChanged();
-}
-
-QFont ZXFormRadioButton::captionFont() const { return drawingFont(drawingPointSize); }
-
-void ZXFormRadioButton::styleChanged() {
-    drawingPointSize = optionCaptionPointSize(fontSize(), drawingPointSize);
-    caption_ = captionSize(captionFont(), label_);
-    fitToCaption();
-}
-
-void ZXFormRadioButton::fitToCaption() { resize(caption_.width() + 16, caption_.height() + 4); }
 
 void ZXFormRadioButton::Paint(QPainter& painter) {
     fitToCaption();
     paintSurfaceUnder(painter);
     if (const int top = glyphTop(fontSize()); top >= 0)
         painter.drawImage(QPoint(0, top), radioPicture());
-    drawCaption(painter, kCaptionOffset, captionFont(), toQColor(fontColor), label_);
+    drawCaption(painter, kCaptionOffset, captionFont(), toQColor(fontColor), label());
     if (selected())
         PaintSelectionMark(painter);
 }
@@ -61,7 +45,7 @@ void ZXFormRadioButton::Paint(QPainter& painter) {
 QString ZXFormRadioButton::WriteRecord() const {
     return startRecord(QLatin1String("radiobutton"), height())
         .flag(focused, QLatin1String(" focused=\"true\""))
-        .attr(QLatin1String("label"), EscapeXml(label_))
+        .attr(QLatin1String("label"), EscapeXml(label()))
         .flag(fontBold(), QLatin1String(" fontbold=\"bold\""))
         .flag(fontItalic(), QLatin1String(" fontitalic=\"italic\""))
         .flag(true, QLatin1String(" labelPos=\"right\""))
@@ -78,7 +62,7 @@ void ZXFormRadioButton::ReadRecord(const QDomElement& node) {
     readCommonAttributes(node);
     resize(13, 13); // the record's size does not count: the caption decides
     checked = false;
-    label_ = getTextAttr(node, QStringLiteral("label"));
+    readLabel(node);
     value = getTextAttr(node, QStringLiteral("value"));
     groupName = getTextAttr(node, QStringLiteral("groupname"));
     if (attrEquals(node, QStringLiteral("checked"), QLatin1String("true")))
