@@ -3,7 +3,7 @@
 
 #include "document/app_switches.h"
 #include "document/description_file.h"
-#include "document/document_host.h"
+#include "document/console_host.h"
 #include "document/flash_form.h"
 #include "document/form_error.h"
 #include "elements/bk_image.h"
@@ -15,7 +15,6 @@
 #include "elements/radio_button.h"
 #include "elements/text_area.h"
 #include "elements/text_field.h"
-#include "platform/prompts.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -25,35 +24,19 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRounds = 7;
 constexpr double kLoadOverParse = 4.0;
 constexpr double kGrowth = 2.5;
 
-class QuietHost : public DocumentHost, private Prompts {
-public:
-    Prompts& prompts() override { return *this; }
-    bool ctrlHeld() const override { return false; }
-    void showCoordinates(int, int) override {}
-    void clearCoordinates() override {}
-    void showPropertyPanel(ZXFormBaseComponent&) override {}
-    void hidePropertyPanels() override {}
-    void fillSettingsPanel(const ZXFlashForm&) override {}
-    void fitToForm(int, int) override {}
-    bool save() override { return false; }
-
-private:
-    bool askYesNo(const QString&) override { return false; }
-    void notify(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
-
-QuietHost host;
+ConsoleHost host;
 
 const Color kPalette[] = {rgbColor(0, 0, 0), rgbColor(0x33, 0x66, 0x99), rgbColor(0xCC, 0, 0),
                           rgbColor(0xF0, 0xF0, 0xE8), rgbColor(0xFF, 0xFF, 0xFF)};
@@ -145,7 +128,7 @@ void addElement(ZXFlashForm& form, int i) {
             static_cast<ZXFormButton&>(form.addElement(ElementKind::Button, Placement::FromRecord));
         e.isBrowse = i % 2 == 0;
         e.label = e.isBrowse ? QStringLiteral("Browse...") : QStringLiteral("Send");
-        e.fontColor = colorFor(i);
+        e.setFontSize(12);
         added = &e;
         break;
     }
@@ -160,13 +143,14 @@ void addElement(ZXFlashForm& form, int i) {
     }
     }
     added->moveTo(x, y);
-    added->fontColor = colorFor(i);
+    added->fontColor = colorFor(i % 3); // dark text on the light backgrounds
 }
 
 // Writes a form of count elements into folder and returns its file name.
 QString writeForm(const QString& folder, int count) {
     ZXFlashForm form(host, FormSettings::forNewForm(false));
     form.fileName = QStringLiteral("bench_%1.xml").arg(count);
+    form.deriveOutputNames();
     form.settings.mailTo = QStringLiteral("orders@example.com");
     form.settings.subject = QStringLiteral("New order");
     for (int i = 0; i < 5; ++i) {
@@ -186,54 +170,57 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Median milliseconds of kRuns calls of step; prepare runs untimed before each call.
-double timeMs(const std::function<void()>& step, const std::function<void()>& prepare = {}) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
+// CPU time of this thread: on a shared machine it moves far less with the load than the wall
+// clock does.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-struct Row {
-    int count = 0;
-    qint64 bytes = 0;
-    double load = 0;
-    double parse = 0;
-    double build = 0;
-    double write = 0;
+struct Sample {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+
+    void time(const std::function<void()>& step) {
+        // Freeing a whole DOM leaves the allocator's bins in pieces, which made the next step
+        // up to twice as slow; every step starts from a tidied heap instead.
+        malloc_trim(0);
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        step();
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    double cpuMs() const { return median(cpu); }
+    double wallMs() const { return median(wall); }
 };
 
-Row measure(const QString& folder, int count) {
-    Row row;
-    row.count = count;
-    const QString fileName = writeForm(folder, count);
-    row.bytes = QFileInfo(folder + fileName).size();
+struct Subject {
+    int count = 0;
+    QString fileName;
+    qint64 bytes = 0;
+    std::unique_ptr<ZXFlashForm> loaded;
+    Sample load, parse, build, write;
+};
 
+void runRound(const QString& folder, Subject& s) {
     // The form is made before and destroyed after the timed read, as the designer's Open does.
-    std::unique_ptr<ZXFlashForm> form;
-    row.load = timeMs(
-        [&] {
-            if (!loadFromFile(*form, folder, fileName))
-                throw FormError(QStringLiteral("bench file vanished"));
-        },
-        [&] {
-            form.reset();
-            form = std::make_unique<ZXFlashForm>(host);
-        });
-    if (form->elements().size() != size_t(count)) {
-        std::fprintf(stderr, "%s: read %zu elements of %d\n", qPrintable(fileName),
-                     form->elements().size(), count);
-        std::exit(1);
-    }
+    s.loaded.reset();
+    s.loaded = std::make_unique<ZXFlashForm>(host);
+    s.load.time([&] {
+        if (!loadFromFile(*s.loaded, folder, s.fileName))
+            throw FormError(QStringLiteral("bench file vanished"));
+    });
+    if (s.loaded->elements().size() != size_t(s.count))
+        throw FormError(QStringLiteral("%1: read %2 elements of %3")
+                            .arg(s.fileName)
+                            .arg(s.loaded->elements().size())
+                            .arg(s.count));
 
-    row.parse = timeMs([&] {
-        QFile file(folder + fileName);
+    s.parse.time([&] {
+        QFile file(folder + s.fileName);
         if (!file.open(QIODevice::ReadOnly))
             throw FormError(file.errorString());
         QDomDocument document;
@@ -241,14 +228,18 @@ Row measure(const QString& folder, int count) {
             throw FormError(QStringLiteral("bench file is not XML"));
     });
 
-    form->fileName = QStringLiteral("bench_out_%1.xml").arg(count);
-    row.build = timeMs([&] {
-        const QString text = buildDescription(*form);
-        if (text.isEmpty())
+    s.loaded->fileName = QStringLiteral("bench_out_%1.xml").arg(s.count);
+    s.build.time([&] {
+        if (buildDescription(*s.loaded).isEmpty())
             throw FormError(QStringLiteral("empty description"));
     });
-    row.write = timeMs([&] { writeDescription(*form, folder); });
-    return row;
+    s.write.time([&] { writeDescription(*s.loaded, folder); });
+}
+
+// The toolkit's notices would land between the table and the ratios.
+void dropToolkitChatter(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 void printRatio(const char* name, double value, double target) {
@@ -260,6 +251,7 @@ void printRatio(const char* name, double value, double target) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // text is measured, nothing is shown
+    qInstallMessageHandler(dropToolkitChatter);
     QGuiApplication app(argc, argv);
     copyStyleOnCreate = true;
 
@@ -271,20 +263,33 @@ int main(int argc, char* argv[]) {
     const QString folder = dir.path() + u'/';
 
     try {
-        const Row small = measure(folder, 10000);
-        const Row large = measure(folder, 20000);
+        Subject small, large;
+        for (auto [subject, count] : {std::pair{&small, 10000}, std::pair{&large, 20000}}) {
+            subject->count = count;
+            subject->fileName = writeForm(folder, count);
+            subject->bytes = QFileInfo(folder + subject->fileName).size();
+        }
+        // Rounds alternate the sizes, so that a change in the machine's load hits both alike.
+        for (int round = 0; round < kRounds; ++round)
+            for (Subject* subject : {&small, &large})
+                runRound(folder, *subject);
 
-        std::printf("Description files, median of %d runs, milliseconds\n\n", kRuns);
-        std::printf("%9s %10s %10s %10s %10s %10s\n", "elements", "KiB", "load", "parse", "build",
+        std::printf("Description files: median of %d rounds, milliseconds of CPU time "
+                    "(wall clock in brackets)\n\n",
+                    kRounds);
+        std::printf("%9s %7s %17s %17s %17s %17s\n", "elements", "KiB", "load", "parse", "build",
                     "write");
-        for (const Row& row : {small, large})
-            std::printf("%9d %10lld %10.1f %10.1f %10.1f %10.1f\n", row.count,
-                        static_cast<long long>(row.bytes / 1024), row.load, row.parse, row.build,
-                        row.write);
+        for (const Subject* s : {&small, &large}) {
+            std::printf("%9d %7lld", s->count, static_cast<long long>(s->bytes / 1024));
+            for (const Sample* sample : {&s->load, &s->parse, &s->build, &s->write})
+                std::printf(" %7.1f (%7.1f)", sample->cpuMs(), sample->wallMs());
+            std::printf("\n");
+        }
         std::printf("\n");
-        printRatio("load(10k)/parse(10k)", small.load / small.parse, kLoadOverParse);
-        printRatio("load(20k)/load(10k)", large.load / small.load, kGrowth);
-        printRatio("write(20k)/write(10k)", large.write / small.write, kGrowth);
+        printRatio("load(10k)/parse(10k)", small.load.cpuMs() / small.parse.cpuMs(),
+                   kLoadOverParse);
+        printRatio("load(20k)/load(10k)", large.load.cpuMs() / small.load.cpuMs(), kGrowth);
+        printRatio("write(20k)/write(10k)", large.write.cpuMs() / small.write.cpuMs(), kGrowth);
     } catch (const FormError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -1,12 +1,11 @@
 // Arbitrary bytes read as a form description file: the reader either builds a form or throws
-// FormError, and never crashes, hangs or leaks.
+// FormError, and never crashes, hangs or leaks; the writer then takes whatever was read.
 
 #include "document/app_switches.h"
 #include "document/description_file.h"
-#include "document/document_host.h"
+#include "document/console_host.h"
 #include "document/flash_form.h"
 #include "document/form_error.h"
-#include "platform/prompts.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,23 +14,6 @@
 #include <cstdint>
 
 namespace {
-
-class SilentHost : public DocumentHost, private Prompts {
-public:
-    Prompts& prompts() override { return *this; }
-    bool ctrlHeld() const override { return false; }
-    void showCoordinates(int, int) override {}
-    void clearCoordinates() override {}
-    void showPropertyPanel(ZXFormBaseComponent&) override {}
-    void hidePropertyPanels() override {}
-    void fillSettingsPanel(const ZXFlashForm&) override {}
-    void fitToForm(int, int) override {}
-    bool save() override { return false; }
-
-private:
-    bool askYesNo(const QString&) override { return false; }
-    void notify(const QString&) override {}
-};
 
 // Font warnings for absurd sizes would bury the fuzzer's own output.
 void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -53,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    SilentHost host;
+    ConsoleHost host;
     ZXFlashForm form(host);
     // As opening a file does: records do not take the style of the elements read before them.
     const StyleCopyPause pause;
@@ -61,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readDescription(form, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     } catch (const FormError&) {
     }
+    // Whatever was read can be saved again.
+    (void)buildDescription(form);
     // The font cache trims itself on a timer, as it does under the designer's event loop;
     // without this every face and size ever measured would stay.
     QCoreApplication::processEvents();

@@ -1,6 +1,6 @@
 // formelion-cli: reads and writes form description files without the designer's window.
 
-#include "cli/console_host.h"
+#include "document/console_host.h"
 #include "cli/form_report.h"
 #include "document/app_switches.h"
 #include "document/description_file.h"

@@ -3,8 +3,9 @@
 #include "document/document_host.h"
 #include "platform/prompts.h"
 
-// The host of a form read or written from the command line: messages go to standard error,
-// questions are answered No, and there is no window to update.
+// The host of a form read or written without a window (the command-line tool, benchmarks,
+// fuzzing): messages go to standard error, questions are answered No, and there is no window
+// to update.
 class ConsoleHost : public DocumentHost, private Prompts {
 public:
     Prompts& prompts() override { return *this; }

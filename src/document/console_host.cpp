@@ -1,4 +1,4 @@
-#include "cli/console_host.h"
+#include "document/console_host.h"
 
 #include <cstdio>
 
