@@ -8,7 +8,8 @@ APP_DIR    := $(BUILD)/app
 
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
                 libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth \
-                qt6-webengine-dev qt6-webengine-dev-tools
+                qt6-webengine-dev qt6-webengine-dev-tools \
+                php-cli php-xml python3
 FUZZ_PACKAGES := clang libclang-rt-dev
 
 .PHONY: run test bench fuzz build deps fuzz-deps clean

@@ -1,6 +1,7 @@
 // The main window's commands on the open form.
 
 #include "app/main_window.h"
+#include "app/inspector.h"
 #include "app/preview_window.h"
 #include "app/surface_widget.h"
 #include "document/current_form.h"
@@ -61,7 +62,10 @@ ZXFlashForm& Tmain::installForm() {
     connect(surface_, &FormSurface::formMoved, surface_, [this](QPoint to) {
         surface_->move(std::max(0, to.x()), std::max(0, to.y()));
     });
-    connect(surface_, &FormSurface::formResized, this, &Tmain::centreForm);
+    connect(surface_, &FormSurface::formResized, this, [this] {
+        inspector_->fillFormSettings(*form_);
+        centreForm();
+    });
     surface_->show();
     updateFormCommands();
     return *form_;

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/inspector.h"
 #include "app/preview_window.h"
 #include "app/surface_widget.h"
 #include "app/toolbar_icons.h"
@@ -8,6 +9,7 @@
 #include "document/flash_form.h"
 #include "document/form_error.h"
 #include "document/publishing.h"
+#include "elements/bk_image.h"
 #include "elements/file_helpers.h"
 #include "info/about_window.h"
 #include "platform/app_folders.h"
@@ -81,6 +83,7 @@ Tmain::Tmain(Services services, QWidget* parent)
     copyStyleOnCreate = true;
     resize(900, 580);
     setMinimumSize(925, 480);
+    setWindowState(settings_.state); // after the sizes, which would drop a maximised state
     setWindowTitle(kTitle);
     newForm();
     setTipsSwitch(!FindIgnoringCase(appFolders().appFolder, QStringLiteral("tips.txt")).isEmpty());
@@ -116,7 +119,6 @@ void Tmain::restoreSettings() {
         setGeometry(settings_.bounds);
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(925 / 2, 580 / 2));
-    setWindowState(settings_.state);
 }
 
 // One action per command, with the command's own key. Menus show the same actions.
@@ -342,6 +344,9 @@ void Tmain::buildSidePanel() {
     picture->setPixmap(QPixmap(appFolders().appFolder + QStringLiteral("Images/product.png")));
     picture->setCursor(Qt::PointingHandCursor);
     picture->installEventFilter(this);
+    inspector_ = new Inspector(services_.prompts, page);
+    inspector_->setGeometry(0, 0, 200, 420);
+    connectInspector();
     sideTabs_->addTab(page, QStringLiteral("Form Settings"));
     layout->addWidget(sideTabs_);
     layout->addStretch();
@@ -398,14 +403,46 @@ void Tmain::clearCoordinates() {
     topPanel_->clear();
 }
 
-void Tmain::showPropertyPanel(ZXFormBaseComponent&) {}
+void Tmain::showPropertyPanel(ZXFormBaseComponent& element) { inspector_->showPanelFor(element); }
 
-void Tmain::hidePropertyPanels() {}
+void Tmain::hidePropertyPanels() { inspector_->hidePanels(); }
 
-void Tmain::fillSettingsPanel(const ZXFlashForm&) {
+void Tmain::fillSettingsPanel(const ZXFlashForm& form) {
     if (surface_)
         surface_->syncSize();
+    inspector_->fillFormSettings(form);
     settingsDialog_->loadFromForm();
+}
+
+void Tmain::connectInspector() {
+    connect(inspector_, &Inspector::formChanged, this, &Tmain::refreshSurface);
+    connect(inspector_, &Inspector::emailSettingsRequested, this, [this] {
+        if (form_)
+            settingsDialog_->exec();
+    });
+    connect(inspector_, &Inspector::clearBackgroundRequested, this, &Tmain::clearBackgroundPicture);
+}
+
+void Tmain::refreshSurface() {
+    if (!surface_)
+        return;
+    surface_->syncSize();
+    centreForm();
+    surface_->update();
+}
+
+// "Clear Image": the form's background picture goes, with an undo entry like any deletion.
+void Tmain::clearBackgroundPicture() {
+    if (!form_)
+        return;
+    for (const auto& element : form_->elements()) {
+        if (element->kind() == ElementKind::Image &&
+            static_cast<const ZXFormBkImage&>(*element).isBackground) {
+            form_->deleteElement(*element);
+            refreshSurface();
+            return;
+        }
+    }
 }
 
 void Tmain::fitToForm(int formWidth, int formHeight) {
@@ -466,7 +503,7 @@ void Tmain::updateFormCommands() {
                              "newCheckBox", "newradiobutton", "newLabel", "newDropDown", "newList",
                              "newtextfield", "newImage", "newButton"})
         action(QLatin1String(name))->setEnabled(open);
-    sideTabs_->widget(0)->setVisible(true);
+    inspector_->setFormOpen(open);
 }
 
 void Tmain::closeEvent(QCloseEvent* event) {

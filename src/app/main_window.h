@@ -10,6 +10,7 @@
 
 class FileDialogs;
 class FormSurface;
+class Inspector;
 class QAction;
 class QLabel;
 class QMenu;
@@ -90,6 +91,10 @@ private:
     void restoreSettings();
     void rebuildTemplateMenu();
     void showContextMenu(QPoint globalPosition);
+    void connectInspector();
+    void clearBackgroundPicture();
+    // After an edit that changed what the surface shows.
+    void refreshSurface();
     void updateFormCommands();
 
     // Releases the open form (asking to save it); false when the user kept it.
@@ -107,6 +112,7 @@ private:
     QScrollArea* designArea_ = nullptr;
     QWidget* canvas_ = nullptr;
     QTabWidget* sideTabs_ = nullptr;
+    Inspector* inspector_ = nullptr;
     QLabel* leftPanel_ = nullptr;
     QLabel* topPanel_ = nullptr;
     QMenu* templateMenu_ = nullptr;

@@ -77,6 +77,7 @@ void FormSurface::updateCursor(QPoint point) {
 void FormSurface::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     pressPoint_ = point;
+    globalPressPoint_ = event->globalPosition().toPoint();
     ctrlAtStart_ = event->modifiers().testFlag(Qt::ControlModifier);
     pressed_ = elementAt(point);
     if (pressed_) {
@@ -108,7 +109,7 @@ void FormSurface::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::ElementPressed:
     case Gesture::DragElement: dragElement(point, event->modifiers()); break;
     case Gesture::ResizeElement: resizeElement(point); break;
-    case Gesture::ResizeForm: resizeForm(point); break;
+    case Gesture::ResizeForm: resizeForm(event->globalPosition().toPoint()); break;
     case Gesture::Band:
     case Gesture::MoveForm:
         if (moveKey || gesture_ == Gesture::MoveForm) {
@@ -147,8 +148,8 @@ void FormSurface::resizeElement(QPoint point) {
     update(before.united(pressed_->bounds()).adjusted(-1, -1, 1, 1));
 }
 
-void FormSurface::resizeForm(QPoint point) {
-    const QRect r = resizedBounds(startBounds_, zone_, point - pressPoint_);
+void FormSurface::resizeForm(QPoint globalPoint) {
+    const QRect r = resizedBounds(startBounds_, zone_, globalPoint - globalPressPoint_);
     form_.width = std::max(r.width(), 1);
     form_.height = std::max(r.height(), 1);
     syncSize();

@@ -45,7 +45,7 @@ private:
     void updateCursor(QPoint point);
     void dragElement(QPoint point, Qt::KeyboardModifiers modifiers);
     void resizeElement(QPoint point);
-    void resizeForm(QPoint point);
+    void resizeForm(QPoint globalPoint);
     void finishGesture(QPoint point, Qt::MouseButton button);
 
     ZXFlashForm& form_;
@@ -53,6 +53,7 @@ private:
     ZXFormBaseComponent* pressed_ = nullptr;
     HitZone zone_ = HitZone::Client;
     QPoint pressPoint_;
+    QPoint globalPressPoint_; // the form's own drags move the widget under the pointer
     QRect startBounds_;
     bool ctrlAtStart_ = false;
 };

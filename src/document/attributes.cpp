@@ -7,19 +7,19 @@
 namespace {
 
 // Decimal, or hexadecimal after "0x" or "$"; nullopt when the text is no 32-bit signed integer.
-std::optional<qint64> parseInteger(const QString& text) {
-    QString digits = text.trimmed();
+std::optional<qint64> parseInteger(QStringView text) {
+    QStringView digits = text.trimmed();
     bool negative = false;
     if (digits.startsWith(u'-') || digits.startsWith(u'+')) {
         negative = digits.startsWith(u'-');
-        digits.remove(0, 1);
+        digits = digits.mid(1);
     }
     int base = 10;
     if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        digits.remove(0, 2);
+        digits = digits.mid(2);
         base = 16;
     } else if (digits.startsWith(u'$')) {
-        digits.remove(0, 1);
+        digits = digits.mid(1);
         base = 16;
     }
     if (digits.isEmpty() || digits.startsWith(u'+') || digits.startsWith(u'-'))
@@ -51,7 +51,11 @@ QString getTextAttr(const QDomElement& node, const QString& name) { return node.
 qint32 getIntAttr(const QDomElement& node, const QString& name, qint32 defaultValue) {
     if (!node.hasAttribute(name))
         return defaultValue;
-    return qint32(parseInteger(node.attribute(name)).value_or(defaultValue));
+    return intFromText(node.attribute(name), defaultValue);
+}
+
+qint32 intFromText(QStringView text, qint32 defaultValue) {
+    return qint32(parseInteger(text).value_or(defaultValue));
 }
 
 QString colorToHexText(Color color) { return QStringLiteral("0x") + rgbDigits(color); }

@@ -8,6 +8,8 @@
 // Reading attributes of a parsed record never fails: missing or malformed values give defaults.
 QString getTextAttr(const QDomElement& node, const QString& name);
 qint32 getIntAttr(const QDomElement& node, const QString& name, qint32 defaultValue);
+// The same reading for a value already in hand.
+qint32 intFromText(QStringView text, qint32 defaultValue);
 
 // Colour texts: "0xRRGGBB" and "#RRGGBB", red first as people read them.
 QString colorToHexText(Color color);

@@ -15,6 +15,7 @@
 #include "platform/prompts.h"
 
 #include <QSet>
+#include <unordered_map>
 
 namespace {
 
@@ -124,6 +125,21 @@ ZXFormBaseComponent& ZXFlashForm::addFromRecord(ElementKind kind, const QDomElem
     ZXFormBaseComponent& element = addElement(kind, Placement::FromRecord);
     element.ReadRecord(record);
     return element;
+}
+
+void ZXFlashForm::setElementOrder(const std::vector<ZXFormBaseComponent*>& order) {
+    Q_ASSERT(order.size() == elements_.size());
+    std::unordered_map<const ZXFormBaseComponent*, std::unique_ptr<ZXFormBaseComponent>> owned;
+    for (auto& element : elements_)
+        owned.emplace(element.get(), std::move(element));
+    elements_.clear();
+    selected_.clear();
+    for (ZXFormBaseComponent* element : order) {
+        element->listOrder_ = nextListOrder_++;
+        if (element->selected())
+            selected_.emplace(element->listOrder_, element);
+        elements_.push_back(std::move(owned.at(element)));
+    }
 }
 
 bool ZXFlashForm::hasSubmitButton() const {

@@ -77,6 +77,10 @@ public:
     // Creates the element a record describes, as reading a file does, and lets it read the record.
     ZXFormBaseComponent& addFromRecord(ElementKind kind, const QDomElement& record);
 
+    // Puts the elements in the given order, which must hold every element once: the order of
+    // writing, and so of the published form's tab key.
+    void setElementOrder(const std::vector<ZXFormBaseComponent*>& order);
+
     bool hasSubmitButton() const;
     bool hasBrowseButton() const;
     ZXFormTextField* findEmailBox() const;

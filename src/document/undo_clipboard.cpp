@@ -5,6 +5,7 @@
 #include "document/form_error.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -32,24 +33,30 @@ QString pastePrefix(ElementKind kind, const QString& nameRead) {
     Q_UNREACHABLE();
 }
 
-// Applies one record of an undo entry.
-void undoRecord(ZXFlashForm& form, const QDomElement& record) {
-    const QString tag = record.tagName().toLower();
-    if (tag == u"move" || tag == u"resize") {
-        ZXFormBaseComponent* element =
-            form.findByHandle(quint32(getIntAttr(record, QStringLiteral("handle"), 0)));
-        if (!element)
-            return;
-        const int left = getIntAttr(record, QStringLiteral("left"), 0);
-        const int top = getIntAttr(record, QStringLiteral("top"), 0);
-        if (tag == u"move")
-            element->restoreBounds(left, top, element->width(), element->height());
-        else
-            element->restoreBounds(left, top, getIntAttr(record, QStringLiteral("width"), 0),
-                                   getIntAttr(record, QStringLiteral("height"), 0));
-    } else if (const std::optional<ElementKind> kind = elementKindForTag(tag)) {
-        form.addFromRecord(*kind, record);
-    }
+// The element the stream reader stands on, with its attributes and children, as a DOM element
+// for the element records' readers.
+QDomElement readSubtree(QXmlStreamReader& reader, QDomDocument& document) {
+    QDomElement element = document.createElement(reader.name().toString());
+    for (const QXmlStreamAttribute& attribute : reader.attributes())
+        element.setAttribute(attribute.name().toString(), attribute.value().toString());
+    while (reader.readNextStartElement())
+        element.appendChild(readSubtree(reader, document));
+    return element;
+}
+
+// Puts an element back where a move or resize record says, without recording anything.
+void undoGeometry(ZXFlashForm& form, const QXmlStreamReader& reader, bool resize) {
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const auto number = [&](QLatin1String name) { return intFromText(attributes.value(name), 0); };
+    ZXFormBaseComponent* element = form.findByHandle(quint32(number(QLatin1String("handle"))));
+    if (!element)
+        return;
+    const int left = number(QLatin1String("left")), top = number(QLatin1String("top"));
+    if (resize)
+        element->restoreBounds(left, top, number(QLatin1String("width")),
+                               number(QLatin1String("height")));
+    else
+        element->restoreBounds(left, top, element->width(), element->height());
 }
 
 } // namespace
@@ -57,13 +64,24 @@ void undoRecord(ZXFlashForm& form, const QDomElement& record) {
 void ZXFlashForm::undo() {
     if (undoHistory.isEmpty())
         return;
-    const QString entry = undoHistory.takeLast();
-    const QDomElement root = parseSnippet(entry, QStringLiteral("undo entry"));
-    if (root.tagName() != u"undo")
-        return;
-    for (QDomElement record = root.firstChildElement(); !record.isNull();
-         record = record.nextSiblingElement())
-        undoRecord(*this, record);
+    // Entries of many thousands of moves are read as a stream: a document tree would cost
+    // many times what the change itself did.
+    QXmlStreamReader reader(undoHistory.takeLast());
+    QDomDocument records;
+    if (reader.readNextStartElement() && reader.name() == u"undo") {
+        while (reader.readNextStartElement()) {
+            const QString tag = reader.name().toString().toLower();
+            if (tag == u"move" || tag == u"resize")
+                undoGeometry(*this, reader, tag == u"resize");
+            if (const std::optional<ElementKind> kind = elementKindForTag(tag)) {
+                addFromRecord(*kind, readSubtree(reader, records));
+                continue;
+            }
+            reader.skipCurrentElement();
+        }
+    }
+    if (reader.hasError())
+        throw FormError(QStringLiteral("The undo entry could not be read: %1").arg(reader.errorString()));
 }
 
 void ZXFlashForm::copySelection() {

@@ -1,0 +1,43 @@
+#include "app/inspector_filters.h"
+
+#include "document/app_switches.h"
+#include "elements/text_helpers.h"
+#include "platform/prompts.h"
+
+#include <QFocusEvent>
+
+namespace {
+
+void filterLineEdit(QLineEdit& edit, QString (*filter)(const QString&)) {
+    updatingControls = true;
+    const FilteredEdit result = filterEdit(edit.text(), edit.cursorPosition(), filter);
+    if (result.changed) {
+        edit.setText(result.text);
+        edit.setCursorPosition(result.caret);
+    }
+    updatingControls = false;
+}
+
+} // namespace
+
+void FilterNameEdit(QLineEdit& edit) {
+    filterLineEdit(edit, KeepNameChars);
+}
+
+void FilterTextEdit(QLineEdit& edit) {
+    filterLineEdit(edit, StripMarkupChars);
+}
+
+NameEdit::NameEdit(Prompts& prompts, QWidget* parent) : QLineEdit(parent), prompts_(prompts) {}
+
+void NameEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Only a move to another control counts; the notice's own window takes the focus too.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason ||
+        !text().isEmpty())
+        return;
+    prompts_.notify(QStringLiteral("You must enter a name for this element!"));
+    // Through the field, so its change handler names the element.
+    setText(QStringLiteral("Untitled"));
+    selectAll();
+}
