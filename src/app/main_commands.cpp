@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/inspector.h"
+#include "app/picture_import.h"
 #include "app/preview_window.h"
 #include "app/surface_widget.h"
 #include "document/current_form.h"
@@ -9,7 +10,6 @@
 #include "document/flash_form.h"
 #include "document/form_error.h"
 #include "document/publishing.h"
-#include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/file_helpers.h"
 #include "elements/text_helpers.h"
@@ -241,20 +241,10 @@ bool Tmain::closeForm() {
 void Tmain::addElement(ElementKind kind) {
     if (!form_)
         return;
-    if (kind == ElementKind::Image) {
-        const QString path = services_.fileDialogs.openFile(
-            this, {QStringLiteral("Add an Image"), settings_.imageFolder, {},
-                   QStringLiteral("Pictures (*.jpg *.jpeg *.png *.gif *.bmp)"), false, true});
-        if (path.isEmpty())
-            return;
-        settings_.imageFolder = folderOf(path);
-        ZXFormBkImage& image = form_->addImage();
-        image.image = QFileInfo(path).fileName();
-        image.imageFolder = folderOf(path);
-        image.LoadPicture(path);
-    } else {
+    if (kind == ElementKind::Image)
+        pictureImport_->addImage();
+    else
         form_->addElement(kind);
-    }
     surface_->setFocus();
     surface_->update();
 }

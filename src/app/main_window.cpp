@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/inspector.h"
+#include "app/picture_import.h"
 #include "app/preview_window.h"
 #include "app/surface_widget.h"
 #include "app/toolbar_icons.h"
@@ -61,6 +62,8 @@ Tmain::Tmain(Services services, QWidget* parent)
     setWindowTitle(QStringLiteral("Zentorix Flash Formacle"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     restoreSettings();
+    pictureImport_ = std::make_unique<PictureImport>(services_.prompts, services_.fileDialogs,
+                                                     settings_, this);
 
     settingsDialog_ = new TEmailSettings(this);
     emailPrompt_ = new TForm1(services_.prompts, this);
@@ -421,6 +424,14 @@ void Tmain::connectInspector() {
             settingsDialog_->exec();
     });
     connect(inspector_, &Inspector::clearBackgroundRequested, this, &Tmain::clearBackgroundPicture);
+    connect(inspector_, &Inspector::backgroundPictureRequested, this, [this] {
+        if (pictureImport_->setBackgroundPicture())
+            refreshSurface();
+    });
+    connect(inspector_, &Inspector::buttonPictureRequested, this, [this] {
+        if (pictureImport_->setButtonPicture())
+            refreshSurface();
+    });
 }
 
 void Tmain::refreshSurface() {

@@ -11,6 +11,7 @@
 class FileDialogs;
 class FormSurface;
 class Inspector;
+class PictureImport;
 class QAction;
 class QLabel;
 class QMenu;
@@ -113,6 +114,7 @@ private:
     QWidget* canvas_ = nullptr;
     QTabWidget* sideTabs_ = nullptr;
     Inspector* inspector_ = nullptr;
+    std::unique_ptr<PictureImport> pictureImport_;
     QLabel* leftPanel_ = nullptr;
     QLabel* topPanel_ = nullptr;
     QMenu* templateMenu_ = nullptr;
