@@ -149,5 +149,7 @@ void TItemEditor::ok() {
     for (const QString& line : lines)
         element->AddItem(line);
     element->FitWidthToItems();
+    // New items are a change like any other: closing the form must offer to save them.
+    currentForm->setModified(true);
     accept();
 }

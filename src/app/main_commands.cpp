@@ -1,10 +1,11 @@
 // The main window's commands on the open form.
 
-#include "app/main_window.h"
 #include "app/inspector.h"
+#include "app/main_window.h"
 #include "app/picture_import.h"
 #include "app/preview_window.h"
 #include "app/surface_widget.h"
+#include "app/tab_order_dialog.h"
 #include "document/current_form.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
@@ -29,7 +30,9 @@ namespace {
 
 const QString kXmlFilter = QStringLiteral("XML Files (*.xml)");
 
-QString folderOf(const QString& path) { return WithTrailingSlash(QFileInfo(path).absolutePath()); }
+QString folderOf(const QString& path) {
+    return WithTrailingSlash(QFileInfo(path).absolutePath());
+}
 
 } // namespace
 
@@ -59,9 +62,8 @@ ZXFlashForm& Tmain::installForm() {
         grid->setChecked(false);
     surface_ = new FormSurface(*form_, canvas_);
     connect(surface_, &FormSurface::contextMenuWanted, this, &Tmain::showContextMenu);
-    connect(surface_, &FormSurface::formMoved, surface_, [this](QPoint to) {
-        surface_->move(std::max(0, to.x()), std::max(0, to.y()));
-    });
+    connect(surface_, &FormSurface::formMoved, surface_,
+            [this](QPoint to) { surface_->move(std::max(0, to.x()), std::max(0, to.y())); });
     connect(surface_, &FormSurface::formResized, this, [this] {
         inspector_->fillFormSettings(*form_);
         centreForm();
@@ -115,9 +117,12 @@ void Tmain::openForm() {
 }
 
 void Tmain::openFromTemplate() {
-    const QString path = services_.fileDialogs.openFile(
-        this, {QStringLiteral("Open From Template"), appFolders().templatesFolder, {}, kXmlFilter,
-               false, false});
+    const QString path = services_.fileDialogs.openFile(this, {QStringLiteral("Open From Template"),
+                                                               appFolders().templatesFolder,
+                                                               {},
+                                                               kXmlFilter,
+                                                               false,
+                                                               false});
     if (!path.isEmpty())
         openTemplate(path);
 }
@@ -147,12 +152,16 @@ bool Tmain::saveForm() {
     if (!IsValidEmail(settings.mailTo) &&
         services_.prompts.askYesNo(
             settings.mailTo +
-            QStringLiteral(" does not appear to be a valid email address, would you like to change it?")))
+            QStringLiteral(
+                " does not appear to be a valid email address, would you like to change it?")))
         emailPrompt_->promptFor(settings.mailTo);
 
-    FileDialogRequest request{QStringLiteral("Save"), settings_.saveFolder,
+    FileDialogRequest request{QStringLiteral("Save"),
+                              settings_.saveFolder,
                               QStringLiteral("myform.html"),
-                              QStringLiteral("HTML Files (*.html *.htm);;All Files (*)"), true, false};
+                              QStringLiteral("HTML Files (*.html *.htm);;All Files (*)"),
+                              true,
+                              false};
     if (saveProposed_) {
         request.folder = form_->folder.isEmpty() ? settings_.saveFolder : form_->folder;
         request.fileName = form_->fileName;
@@ -179,9 +188,12 @@ bool Tmain::saveForm() {
 void Tmain::saveAsTemplate() {
     if (!form_)
         return;
-    QString path = services_.fileDialogs.saveFile(
-        this, {QStringLiteral("Save As Template"), appFolders().templatesFolder, {}, kXmlFilter,
-               false, false});
+    QString path = services_.fileDialogs.saveFile(this, {QStringLiteral("Save As Template"),
+                                                         appFolders().templatesFolder,
+                                                         {},
+                                                         kXmlFilter,
+                                                         false,
+                                                         false});
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -205,8 +217,8 @@ void Tmain::upload() {
     if (!form_)
         return;
     if (!form_->hasSubmitButton()) {
-        if (services_.prompts.askYesNo(QStringLiteral(
-                "Your form does not have a submit button, do you want to add one before uploading?")))
+        if (services_.prompts.askYesNo(QStringLiteral("Your form does not have a submit button, do "
+                                                      "you want to add one before uploading?")))
             addButton();
         return;
     }
@@ -215,10 +227,11 @@ void Tmain::upload() {
     else if (!saveForm())
         return;
     if (form_ && !form_->folder.isEmpty())
-        services_.prompts.notify(QStringLiteral(
-            "Your form is saved in %1. Uploading through server profiles comes in a later version; "
-            "until then, copy the files of that folder to your web site.")
-                                     .arg(QDir::toNativeSeparators(form_->folder)));
+        services_.prompts.notify(
+            QStringLiteral("Your form is saved in %1. Uploading through server profiles comes in a "
+                           "later version; "
+                           "until then, copy the files of that folder to your web site.")
+                .arg(QDir::toNativeSeparators(form_->folder)));
 }
 
 void Tmain::preview() {
@@ -322,7 +335,8 @@ void Tmain::toggleGrid(bool on) {
 }
 
 void Tmain::tabOrder() {
-    services_.prompts.notify(QStringLiteral("The tab order dialog comes in a later version."));
+    if (tabOrderWindow_->exec() == QDialog::Accepted && surface_)
+        surface_->update();
 }
 
 void Tmain::toggleTips() {
@@ -334,4 +348,6 @@ void Tmain::toggleTips() {
     QFile::rename(FindIgnoringCase(folder, from), folder + to);
 }
 
-void Tmain::setTipsSwitch(bool on) { action(QStringLiteral("TipsAction"))->setChecked(on); }
+void Tmain::setTipsSwitch(bool on) {
+    action(QStringLiteral("TipsAction"))->setChecked(on);
+}

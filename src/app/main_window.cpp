@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/inspector.h"
+#include "app/item_editor_windows.h"
 #include "app/picture_import.h"
 #include "app/preview_window.h"
 #include "app/surface_widget.h"
+#include "app/tab_order_dialog.h"
 #include "app/toolbar_icons.h"
 #include "document/app_switches.h"
 #include "document/current_form.h"
@@ -12,6 +14,7 @@
 #include "document/publishing.h"
 #include "elements/bk_image.h"
 #include "elements/file_helpers.h"
+#include "elements/item_element.h"
 #include "info/about_window.h"
 #include "platform/app_folders.h"
 #include "platform/prompts.h"
@@ -62,12 +65,15 @@ Tmain::Tmain(Services services, QWidget* parent)
     setWindowTitle(QStringLiteral("Zentorix Flash Formacle"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     restoreSettings();
-    pictureImport_ = std::make_unique<PictureImport>(services_.prompts, services_.fileDialogs,
-                                                     settings_, this);
+    pictureImport_ =
+        std::make_unique<PictureImport>(services_.prompts, services_.fileDialogs, settings_, this);
 
     settingsDialog_ = new TEmailSettings(this);
     emailPrompt_ = new TForm1(services_.prompts, this);
     aboutWindow_ = new TwinAbout(this);
+    listItemsWindow_ = new TaddListItemWindow(this);
+    dropItemsWindow_ = new TaddDropItemWindow(this);
+    tabOrderWindow_ = new TwTabOrder(this);
 
     designArea_ = new QScrollArea(this);
     designArea_->setObjectName(QStringLiteral("designArea"));
@@ -109,13 +115,13 @@ void Tmain::restoreSettings() {
     settings_ = WindowSettings::load(services_.registry);
     const AppFolders& folders = appFolders();
     const QString desktop = DesktopFolder();
-    for (auto [field, fallback] : {std::pair{&WindowSettings::openFolder, desktop},
-                                   std::pair{&WindowSettings::saveFolder, desktop},
-                                   std::pair{&WindowSettings::backgroundFolder, folders.backgroundsFolder},
-                                   std::pair{&WindowSettings::jpegFolder, folders.backgroundsFolder},
-                                   std::pair{&WindowSettings::buttonFolder, folders.buttonsFolder},
-                                   std::pair{&WindowSettings::imageFolder,
-                                             folders.appFolder + QStringLiteral("Images")}})
+    for (auto [field, fallback] :
+         {std::pair{&WindowSettings::openFolder, desktop},
+          std::pair{&WindowSettings::saveFolder, desktop},
+          std::pair{&WindowSettings::backgroundFolder, folders.backgroundsFolder},
+          std::pair{&WindowSettings::jpegFolder, folders.backgroundsFolder},
+          std::pair{&WindowSettings::buttonFolder, folders.buttonsFolder},
+          std::pair{&WindowSettings::imageFolder, folders.appFolder + QStringLiteral("Images")}})
         if ((settings_.*field).isEmpty())
             settings_.*field = fallback;
     if (settings_.bounds.isValid())
@@ -135,29 +141,38 @@ void Tmain::buildActions() {
         addAction(action);
         return action;
     };
-    make("NewAction", QStringLiteral("New"), QKeySequence(QStringLiteral("Ctrl+N")), &Tmain::newForm);
-    make("OpenAction", QStringLiteral("Open..."), QKeySequence(QStringLiteral("Ctrl+O")), &Tmain::openForm);
-    make("OpenFromTemplate1", QStringLiteral("Open From Template..."), {}, &Tmain::openFromTemplate);
-    make("SaveAction", QStringLiteral("Save..."), QKeySequence(QStringLiteral("Ctrl+S")), &Tmain::saveForm);
+    make("NewAction", QStringLiteral("New"), QKeySequence(QStringLiteral("Ctrl+N")),
+         &Tmain::newForm);
+    make("OpenAction", QStringLiteral("Open..."), QKeySequence(QStringLiteral("Ctrl+O")),
+         &Tmain::openForm);
+    make("OpenFromTemplate1", QStringLiteral("Open From Template..."), {},
+         &Tmain::openFromTemplate);
+    make("SaveAction", QStringLiteral("Save..."), QKeySequence(QStringLiteral("Ctrl+S")),
+         &Tmain::saveForm);
     make("SaveAsTemplate1", QStringLiteral("Save As Template..."), {}, &Tmain::saveAsTemplate);
     make("CloseAction", QStringLiteral("Close"), {}, &Tmain::closeForm);
     make("ExitAction", QStringLiteral("E&xit"), {}, &QWidget::close);
-    make("UndoAction", QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")), &Tmain::undo);
+    make("UndoAction", QStringLiteral("Undo"), QKeySequence(QStringLiteral("Ctrl+Z")),
+         &Tmain::undo);
     make("CutAction", QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X")), &Tmain::cut);
-    make("CopyAction", QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")), &Tmain::copy);
-    make("PasteAction", QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V")), &Tmain::paste);
+    make("CopyAction", QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C")),
+         &Tmain::copy);
+    make("PasteAction", QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V")),
+         &Tmain::paste);
     make("deleteAction", QStringLiteral("Delete"), {}, &Tmain::deleteSelection);
     // Ctrl+T adds a label from the design surface and opens the tab order elsewhere.
-    make("TabOrderAction", QStringLiteral("Tab Order"), QKeySequence(QStringLiteral("Ctrl+T")), [this] {
-        if (surface_ && surface_->hasFocus())
-            addElement(ElementKind::Label);
-        else
-            tabOrder();
-    });
-    make("TabOrderFromSurface", QStringLiteral("Tab Order"), QKeySequence(QStringLiteral("Ctrl+A")), [this] {
-        if (surface_ && surface_->hasFocus())
-            tabOrder();
-    });
+    make("TabOrderAction", QStringLiteral("Tab Order"), QKeySequence(QStringLiteral("Ctrl+T")),
+         [this] {
+             if (surface_ && surface_->hasFocus())
+                 addElement(ElementKind::Label);
+             else
+                 tabOrder();
+         });
+    make("TabOrderFromSurface", QStringLiteral("Tab Order"), QKeySequence(QStringLiteral("Ctrl+A")),
+         [this] {
+             if (surface_ && surface_->hasFocus())
+                 tabOrder();
+         });
     for (int i = 0; i < 2; ++i) {
         gridActions_[i] = make(i == 0 ? "ShowGrid1" : "ShowGrid2", QStringLiteral("Show Grid"),
                                i == 0 ? QKeySequence(QStringLiteral("Ctrl+G")) : QKeySequence(),
@@ -172,7 +187,8 @@ void Tmain::buildActions() {
          [] { QDesktopServices::openUrl(QUrl(QLatin1String(kOnlineHelp))); });
     make("ContactAction", QStringLiteral("Contact Us"), {},
          [] { QDesktopServices::openUrl(QUrl(QLatin1String(kContactPage))); });
-    make("TipsAction", QStringLiteral("Show Tips on Startup"), {}, &Tmain::toggleTips)->setCheckable(true);
+    make("TipsAction", QStringLiteral("Show Tips on Startup"), {}, &Tmain::toggleTips)
+        ->setCheckable(true);
     make("AboutAction", QStringLiteral("About"), {}, [this] { aboutWindow_->exec(); });
     make("testFlash", QStringLiteral("Preview"), {}, &Tmain::preview);
     make("ftpAction", QStringLiteral("Upload"), {}, &Tmain::upload);
@@ -268,7 +284,8 @@ void Tmain::buildMenus() {
     tabs->setShortcutVisibleInContextMenu(true);
     connect(tabs, &QAction::triggered, this, &Tmain::tabOrder);
     gridActions_[1]->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    gridActions_[1]->setShortcutContext(Qt::WidgetShortcut); // shown only: the first one has the key
+    gridActions_[1]->setShortcutContext(
+        Qt::WidgetShortcut); // shown only: the first one has the key
     contextMenu_->addAction(gridActions_[1]);
     contextMenu_->addSeparator();
     entry(QStringLiteral("Add Text Box"), "Ctrl+P", "newtextbox");
@@ -293,9 +310,11 @@ void Tmain::buildToolBar() {
         {nullptr, nullptr, nullptr, ToolbarIcon::New, 0},
         {"Text", "Add a Text Label to your Form", "newLabel", ToolbarIcon::Text, 58},
         {"Input Box", "Add a Input Box to your Form", "newtextbox", ToolbarIcon::InputBox, 58},
-        {"Text Field", "Add a Large Text Area to your Form", "newtextfield", ToolbarIcon::TextField, 58},
+        {"Text Field", "Add a Large Text Area to your Form", "newtextfield", ToolbarIcon::TextField,
+         58},
         {"Check Box", "Add a Check Box to your Form", "newCheckBox", ToolbarIcon::CheckBox, 60},
-        {"Drop Down", "Add a Drop Down List to your Form", "newDropDown", ToolbarIcon::DropDown, 67},
+        {"Drop Down", "Add a Drop Down List to your Form", "newDropDown", ToolbarIcon::DropDown,
+         67},
         {"Radio", "Add a Radio Button to your Form", "newradiobutton", ToolbarIcon::Radio, 58},
         {"List", "Add a List to your Form", "newList", ToolbarIcon::List, 58},
         {"Image", "Add an Image to your Form", "newImage", ToolbarIcon::Image, 58},
@@ -367,7 +386,8 @@ void Tmain::buildStatusBar() {
     leftPanel_ = new QLabel(this);
     topPanel_ = new QLabel(this);
     auto* spare = new QLabel(this);
-    for (auto [label, width] : {std::pair{leftPanel_, 75}, std::pair{topPanel_, 75}, std::pair{spare, 50}}) {
+    for (auto [label, width] :
+         {std::pair{leftPanel_, 75}, std::pair{topPanel_, 75}, std::pair{spare, 50}}) {
         label->setFixedWidth(width);
         statusBar()->addWidget(label);
     }
@@ -379,8 +399,9 @@ void Tmain::buildStatusBar() {
 void Tmain::rebuildTemplateMenu() {
     action(QStringLiteral("OpenFromTemplate1"))->setMenu(templateMenu_);
     templateMenu_->clear();
-    const QStringList templates = QDir(appFolders().templatesFolder)
-                                      .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    const QStringList templates =
+        QDir(appFolders().templatesFolder)
+            .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     for (const QString& name : templates) {
         QAction* entry = templateMenu_->addAction(CutAtFirstDot(name));
         connect(entry, &QAction::triggered, this, [this, entry] {
@@ -406,9 +427,13 @@ void Tmain::clearCoordinates() {
     topPanel_->clear();
 }
 
-void Tmain::showPropertyPanel(ZXFormBaseComponent& element) { inspector_->showPanelFor(element); }
+void Tmain::showPropertyPanel(ZXFormBaseComponent& element) {
+    inspector_->showPanelFor(element);
+}
 
-void Tmain::hidePropertyPanels() { inspector_->hidePanels(); }
+void Tmain::hidePropertyPanels() {
+    inspector_->hidePanels();
+}
 
 void Tmain::fillSettingsPanel(const ZXFlashForm& form) {
     if (surface_)
@@ -424,6 +449,13 @@ void Tmain::connectInspector() {
             settingsDialog_->exec();
     });
     connect(inspector_, &Inspector::clearBackgroundRequested, this, &Tmain::clearBackgroundPicture);
+    connect(inspector_, &Inspector::itemsEditorRequested, this, [this](ItemElement& element) {
+        const bool edited = element.kind() == ElementKind::DropDown
+                                ? dropItemsWindow_->editItems(element)
+                                : listItemsWindow_->editItems(element);
+        if (edited)
+            refreshSurface();
+    });
     connect(inspector_, &Inspector::backgroundPictureRequested, this, [this] {
         if (pictureImport_->setBackgroundPicture())
             refreshSurface();
@@ -465,10 +497,13 @@ void Tmain::fitToForm(int formWidth, int formHeight) {
         window.rheight() += formHeight - area.height() + 20;
     resize(window);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
+    move(screen.left() + (screen.width() - width()) / 2,
+         screen.top() + (screen.height() - height()) / 2);
 }
 
-bool Tmain::save() { return saveForm(); }
+bool Tmain::save() {
+    return saveForm();
+}
 
 // The form in the middle of the design area, never left of or above its origin.
 void Tmain::centreForm() {
@@ -490,7 +525,8 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (watched == canvas_ && form_ && press->modifiers().testFlag(Qt::ControlModifier)) {
             // The description file the last Preview wrote, for a look at what the movie reads.
-            QDesktopServices::openUrl(QUrl::fromLocalFile(appFolders().tempFolder + form_->fileName));
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(appFolders().tempFolder + form_->fileName));
             return true;
         }
         if (watched->objectName() == u"productPicture") {
@@ -501,7 +537,9 @@ bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void Tmain::showContextMenu(QPoint globalPosition) { contextMenu_->popup(globalPosition); }
+void Tmain::showContextMenu(QPoint globalPosition) {
+    contextMenu_->popup(globalPosition);
+}
 
 bool Tmain::focusInSidePanel() const {
     const QWidget* focus = QApplication::focusWidget();

@@ -18,10 +18,13 @@ class QMenu;
 class QScrollArea;
 class QTabWidget;
 class Registry;
+class TaddDropItemWindow;
+class TaddListItemWindow;
 class TEmailSettings;
 class TForm1;
 class TpreviewWindow;
 class TwinAbout;
+class TwTabOrder;
 class ZXFlashForm;
 
 // The designer's main window: the tool bar, the menus, the design area with the open form, the
@@ -124,6 +127,9 @@ private:
     TForm1* emailPrompt_ = nullptr;
     TpreviewWindow* previewWindow_ = nullptr;
     TwinAbout* aboutWindow_ = nullptr;
+    TaddListItemWindow* listItemsWindow_ = nullptr;
+    TaddDropItemWindow* dropItemsWindow_ = nullptr;
+    TwTabOrder* tabOrderWindow_ = nullptr;
     RecentFiles recentFiles_;
     WindowSettings settings_;
     bool includeResults_ = false; // carried from one form to the next

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,7 +28,7 @@ QPushButton* button(const QString& caption, const char* name) {
 // Takes the entry at from out and puts it in at to, shifting the ones in between.
 void moveWithin(std::vector<ZXFormBaseComponent*>& order, std::size_t from, std::size_t to) {
     const auto at = [&](std::size_t index) {
-        return order.begin() + static_cast<qsizetype>(index);
+        return order.begin() + static_cast<std::ptrdiff_t>(index);
     };
     if (from > to)
         std::rotate(at(to), at(from), at(from + 1));
