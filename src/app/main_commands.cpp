@@ -240,8 +240,7 @@ void Tmain::preview() {
     publishInto(appFolders().tempFolder);
     if (!previewWindow_)
         previewWindow_ = new TpreviewWindow(this);
-    previewWindow_->showPage(appFolders().tempFolder + form_->htmlName,
-                             QSize(form_->width + 80, form_->height + 55));
+    previewWindow_->showPage(form_->htmlName, QSize(form_->width + 80, form_->height + 55));
 }
 
 bool Tmain::closeForm() {

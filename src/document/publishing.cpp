@@ -11,6 +11,7 @@
 #include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -37,9 +38,12 @@ QString loadedFolder(const ZXFlashForm& form) {
                                      : WithTrailingSlash(QFileInfo(form.loadedPath).path());
 }
 
+const QLatin1String kEmulatorScript("<script src=\"ruffle.js\"></script>");
+
 class Publisher {
 public:
-    Publisher(ZXFlashForm& form, const QString& folder) : form_(form), folder_(folder) {}
+    Publisher(ZXFlashForm& form, const QString& folder, const PublishOptions& options)
+        : form_(form), folder_(folder), options_(options) {}
 
     QStringList run() {
         form_.deriveOutputNames();
@@ -52,6 +56,9 @@ public:
         if (form_.settings.savesResultsFile())
             writeText(form_.settings.resultsFileName, QString(kLineEnd));
         copyPictures();
+        if (options_.includeEmulator)
+            for (const QString& file : emulatorFiles())
+                replaceByCopy(file, QFileInfo(file).fileName());
         return written_;
     }
 
@@ -99,12 +106,18 @@ private:
                QStringLiteral(
                    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">") +
                kLineEnd +
-               QStringLiteral("<head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                              "charset=iso-8859-1\" /></head>") +
-               kLineEnd + QStringLiteral("<body bgcolor=\"") +
+               head() + kLineEnd + QStringLiteral("<body bgcolor=\"") +
                colorToHashText(form_.settings.bkColor) + QStringLiteral("\"><center>") +
                kLineEnd + buildEmbedSnippet(form_) + kLineEnd +
                QStringLiteral("</center></body></html>") + kLineEnd;
+    }
+
+    QString head() const {
+        const QString meta = QStringLiteral("<head><meta http-equiv=\"Content-Type\" "
+                                            "content=\"text/html; charset=iso-8859-1\" />");
+        if (!options_.includeEmulator)
+            return meta + QStringLiteral("</head>");
+        return meta + kLineEnd + kEmulatorScript + QStringLiteral("</head>");
     }
 
     void copyPictures() {
@@ -133,6 +146,7 @@ private:
 
     ZXFlashForm& form_;
     const QString folder_;
+    const PublishOptions options_;
     QStringList written_;
 };
 
@@ -153,10 +167,21 @@ void readHandlerTemplate() {
     }
 }
 
-QStringList publish(ZXFlashForm& form, const QString& folder) {
+QStringList emulatorFiles() {
+    const QString folder = appFolders().appFolder + QStringLiteral("ruffle/");
+    QStringList files;
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.js"), QStringLiteral("*.wasm"),
+                                 QStringLiteral("LICENSE*")},
+                                QDir::Files, QDir::Name))
+        files << folder + name;
+    return files;
+}
+
+QStringList publish(ZXFlashForm& form, const QString& folder, const PublishOptions& options) {
     if (folder.isEmpty())
         return {};
-    return Publisher(form, folder).run();
+    return Publisher(form, folder, options).run();
 }
 
 QString buildEmbedSnippet(ZXFlashForm& form) {
@@ -187,7 +212,7 @@ QString buildEmbedSnippet(ZXFlashForm& form) {
         .join(kLineEnd);
 }
 
-QStringList uploadList(const ZXFlashForm& form) {
+QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options) {
     const FormSettings& s = form.settings;
     const QString& f = form.folder;
     QStringList files;
@@ -208,5 +233,8 @@ QStringList uploadList(const ZXFlashForm& form) {
                 files << f + name.toLower();
         }
     }
+    if (options.includeEmulator)
+        for (const QString& file : emulatorFiles())
+            files << f + QFileInfo(file).fileName();
     return files;
 }

@@ -12,15 +12,24 @@ inline QString handlerTemplateText;
 // with CR LF. Throws FormError when the template cannot be read; what was read stays.
 void readHandlerTemplate();
 
+// What the user chose beyond the form itself.
+struct PublishOptions {
+    // Also publish the browsers' Flash player, so the form runs where no player is installed.
+    bool includeEmulator = false;
+};
+
+// The player's files in the application folder that a published form can be served with.
+QStringList emulatorFiles();
+
 // Writes the form's files into folder (ending with "/"): the movie copy, the handler, the
 // description file, the page, the results file and copies of the pictures. Existing pictures are
 // kept; the other files are replaced. Returns the files written. Throws FormError, before
 // anything is written, for a results file name that is not a plain file name, and for a file
 // that cannot be written (the files of the earlier steps stay).
-QStringList publish(ZXFlashForm& form, const QString& folder);
+QStringList publish(ZXFlashForm& form, const QString& folder, const PublishOptions& options = {});
 
 // The object/embed code that shows the movie; also offered to the user to paste elsewhere.
 QString buildEmbedSnippet(ZXFlashForm& form);
 
 // The files an upload sends, in order. When the results file leads the list, "-" follows it.
-QStringList uploadList(const ZXFlashForm& form);
+QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options = {});

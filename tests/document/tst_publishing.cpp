@@ -115,6 +115,7 @@ private slots:
     void handlerTemplateLines_data();
     void handlerTemplateLines();
     void missingHandlerTemplate();
+    void emulatorGoesWithTheFormWhenAskedFor();
 
 private:
     QString templatePath() const { return appFolders().phpFolder + QStringLiteral("vornform.php"); }
@@ -607,6 +608,36 @@ void TestPublishing::missingHandlerTemplate() {
                  qPrintable(error.message()));
     }
     QCOMPARE(handlerTemplateText, QStringLiteral("read before\r\n"));
+}
+
+// The player is published beside the page and named in its head only when the user asks for it.
+void TestPublishing::emulatorGoesWithTheFormWhenAskedFor() {
+    const QString player = appFolders().appFolder + QStringLiteral("ruffle/");
+    QVERIFY(QDir().mkpath(player));
+    for (const char* name : {"ruffle.js", "core.ruffle.1.js", "a1.wasm", "LICENSE_MIT", "ruffle.js.map"})
+        writeFile(player + QLatin1String(name), "player");
+    ZXFlashForm form(host_);
+    QTemporaryDir plain, withPlayer;
+
+    publish(form, folderOf(plain));
+    QVERIFY(!QFile::exists(folderOf(plain) + QStringLiteral("ruffle.js")));
+    const QByteArray plainPage = readAll(folderOf(plain) + QStringLiteral("myform.html"));
+    QVERIFY(!plainPage.contains("<script"));
+
+    form.folder = folderOf(withPlayer);
+    const QStringList written = publish(form, form.folder, {true});
+    const QStringList shipped{QStringLiteral("LICENSE_MIT"), QStringLiteral("a1.wasm"),
+                              QStringLiteral("core.ruffle.1.js"), QStringLiteral("ruffle.js")};
+    for (const QString& name : shipped) {
+        QVERIFY2(written.contains(form.folder + name), qPrintable(name));
+        QVERIFY(uploadList(form, {true}).contains(form.folder + name));
+        QVERIFY(!uploadList(form).contains(form.folder + name));
+    }
+    QVERIFY(!QFile::exists(form.folder + QStringLiteral("ruffle.js.map")));
+    const QByteArray page = readAll(form.folder + QStringLiteral("myform.html"));
+    QCOMPARE(page, QByteArray(plainPage).replace(
+                       "charset=iso-8859-1\" /></head>\r\n",
+                       "charset=iso-8859-1\" />\r\n<script src=\"ruffle.js\"></script></head>\r\n"));
 }
 
 QTEST_MAIN(TestPublishing)
