@@ -9,7 +9,9 @@ APP_DIR    := $(BUILD)/app
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
                 libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth \
                 qt6-webengine-dev qt6-webengine-dev-tools \
-                php-cli php-xml python3
+                php-cli php-xml python3 \
+                libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssh-server openssl \
+                haxe nodejs chromium $(if $(shell command -v npm),,npm)
 FUZZ_PACKAGES := clang libclang-rt-dev
 
 .PHONY: run test bench fuzz build deps fuzz-deps clean
@@ -40,6 +42,14 @@ build: deps
 # Installs only the Debian packages that are not there yet.
 deps:
 	@bash tools/install-packages.sh $(DEB_PACKAGES)
+	@$(MAKE) --no-print-directory node_modules/.installed
+
+# The npm packages (the browsers' Flash player, the browser driver of the movie's test), again
+# only when the lock file has changed since they were installed.
+node_modules/.installed: package.json $(wildcard package-lock.json)
+	@if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; \
+	 else npm install --no-audit --no-fund; fi
+	@touch $@
 
 fuzz-deps:
 	@bash tools/install-packages.sh $(FUZZ_PACKAGES)

@@ -755,7 +755,15 @@ void MainWindowTest::ctrlTAddsALabelOnlyFromTheSurface() {
 
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field);
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->windowTitle();
+            dialog->close();
+        }
+    });
     QTest::keyClick(field, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(opened, QStringLiteral("Tab Order"));
     QCOMPARE(countOf(form, ElementKind::Label), 1);
 }
 

@@ -1,0 +1,123 @@
+package form;
+
+import flash.events.Event;
+import flash.events.HTTPStatusEvent;
+import flash.events.IOErrorEvent;
+import flash.events.SecurityErrorEvent;
+import flash.net.URLLoader;
+import flash.net.URLLoaderDataFormat;
+import flash.net.URLRequest;
+import flash.net.URLRequestMethod;
+import flash.utils.ByteArray;
+
+/** A field as sent; a masked one (a password) is not shown back to the visitor. */
+typedef Entry = {name:String, value:String, ?masked:Bool};
+
+enum Outcome {
+	Thanks;
+	Page(url:String);
+	Refused(message:String);
+	Failed;
+}
+
+/** One post of the visitor's entries to the form handler and what its answer means. */
+class Submission {
+	public static function urlencoded(entries:Array<Entry>):String {
+		return [for (e in entries) StringTools.urlEncode(e.name) + "=" + StringTools.urlEncode(e.value)].join("&");
+	}
+
+	/** Header text of one part; quotes and line breaks in names are escaped as browsers do. */
+	static function disposition(name:String):String {
+		return "Content-Disposition: form-data; name=\"" + name.split("\r").join("%0D").split("\n").join("%0A").split("\"").join("%22") + "\"";
+	}
+
+	public static function multipart(entries:Array<Entry>, fileName:String, data:ByteArray, boundary:String):ByteArray {
+		var body = new ByteArray();
+		for (e in entries) {
+			body.writeUTFBytes("--" + boundary + "\r\n" + disposition(e.name) + "\r\n\r\n");
+			body.writeUTFBytes(e.value);
+			body.writeUTFBytes("\r\n");
+		}
+		var quoted = fileName.split("\r").join("%0D").split("\n").join("%0A").split("\"").join("%22");
+		body.writeUTFBytes("--" + boundary + "\r\n" + disposition("_upload") + "; filename=\"" + quoted + "\"\r\n"
+			+ "Content-Type: application/octet-stream\r\n\r\n");
+		body.writeBytes(data, 0, data.length);
+		body.writeUTFBytes("\r\n--" + boundary + "--\r\n");
+		return body;
+	}
+
+	/** Lower case only: some players lower-case the content type, boundary included. */
+	public static function boundary():String {
+		var text = "----formboundary";
+		for (i in 0...16)
+			text += "0123456789abcdef".charAt(Std.random(16));
+		return text;
+	}
+
+	/** The handler's urlencoded answer; anything without a result is a failure. */
+	public static function interpret(body:String):Outcome {
+		var answer = new Map<String, String>();
+		if (body == null)
+			return Failed;
+		for (pair in StringTools.trim(body).split("&")) {
+			if (pair == "")
+				continue;
+			var cut = pair.indexOf("=");
+			var key = cut < 0 ? pair : pair.substr(0, cut);
+			var value = cut < 0 ? "" : pair.substr(cut + 1);
+			try {
+				key = StringTools.urlDecode(key);
+				value = StringTools.urlDecode(value);
+			} catch (e:Dynamic) {
+				return Failed;
+			}
+			if (!answer.exists(key))
+				answer.set(key, value);
+		}
+		return switch (answer.get("result")) {
+			case "ok":
+				var page = answer.get("page");
+				page != null && page != "" ? Page(page) : Thanks;
+			case "error":
+				var message = answer.get("message");
+				Refused(message == null ? "" : message);
+			default:
+				Failed;
+		}
+	}
+
+	public static function send(url:String, entries:Array<Entry>, fileName:String, data:ByteArray, done:Outcome->Void) {
+		var request = new URLRequest(url);
+		request.method = URLRequestMethod.POST;
+		if (data != null) {
+			var mark = boundary();
+			request.contentType = "multipart/form-data; boundary=" + mark;
+			request.data = multipart(entries, fileName, data, mark);
+		} else {
+			request.contentType = "application/x-www-form-urlencoded";
+			request.data = urlencoded(entries);
+		}
+		var loader = new URLLoader();
+		loader.dataFormat = URLLoaderDataFormat.TEXT;
+		var status = 0;
+		var finished = false;
+		var finish = function(outcome:Outcome) {
+			if (finished)
+				return;
+			finished = true;
+			done(outcome);
+		};
+		loader.addEventListener(HTTPStatusEvent.HTTP_STATUS, function(e:HTTPStatusEvent) status = e.status);
+		loader.addEventListener(Event.COMPLETE, function(_) {
+			// Players that cannot tell the status report 0; only another known status fails.
+			finish(status != 0 && status != 200 ? Failed : interpret(Std.string(loader.data)));
+		});
+		loader.addEventListener(IOErrorEvent.IO_ERROR, function(_) finish(Failed));
+		loader.addEventListener(SecurityErrorEvent.SECURITY_ERROR, function(_) finish(Failed));
+		try {
+			loader.load(request);
+		} catch (e:Dynamic) {
+			finish(Failed);
+		}
+	}
+}

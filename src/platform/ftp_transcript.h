@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ftp_session_events.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// Turns the control-channel traffic that libcurl traces into commands sent and whole replies.
+class FtpTranscript {
+public:
+    explicit FtpTranscript(FtpSessionEvents& events) : events_(events) {}
+
+    void sent(const QByteArray& data);
+    void received(const QByteArray& data);
+    // Forgets a reply cut short, for a new connection.
+    void reset();
+
+private:
+    void receivedLine(const QString& line);
+
+    FtpSessionEvents& events_;
+    QString lastCommand_;
+    QByteArray partialLine_;
+    QStringList replyLines_; // of a multi-line reply still open
+    QString replyCode_;
+};
