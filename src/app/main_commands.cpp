@@ -14,8 +14,14 @@
 #include "elements/button.h"
 #include "elements/file_helpers.h"
 #include "elements/text_helpers.h"
+#include "ftp/files_window.h"
+#include "ftp/proxy_window.h"
+#include "ftp/publish_options.h"
+#include "ftp/servers_window.h"
+#include "ftp/upload_window.h"
 #include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
+#include "platform/ftp_client.h"
 #include "platform/prompts.h"
 #include "settings/email_prompt.h"
 #include "settings/email_settings_dialog.h"
@@ -174,14 +180,11 @@ bool Tmain::saveForm() {
     form_->folder = folder;
     form_->fileName =
         ReplaceChar(CutAtFirstDot(QFileInfo(path).fileName()) + QStringLiteral(".xml"), u' ', u'_');
-    try {
-        publish(*form_, folder);
-    } catch (const FormError& error) {
-        services_.prompts.notify(error.message());
+    if (!publishInto(folder))
         return false;
-    }
     form_->setModified(false);
     settings_.saveFolder = folder;
+    filesWindow_->exec();
     return true;
 }
 
@@ -205,11 +208,13 @@ void Tmain::saveAsTemplate() {
     rebuildTemplateMenu();
 }
 
-void Tmain::publishInto(const QString& folder) {
+bool Tmain::publishInto(const QString& folder) {
     try {
-        publish(*form_, folder);
+        publish(*form_, folder, storedPublishOptions(services_.registry));
+        return true;
     } catch (const FormError& error) {
         services_.prompts.notify(error.message());
+        return false;
     }
 }
 
@@ -222,22 +227,37 @@ void Tmain::upload() {
             addButton();
         return;
     }
-    if (!form_->folder.isEmpty() && !form_->fileName.isEmpty())
-        publishInto(form_->folder);
-    else if (!saveForm())
+    if (!form_->folder.isEmpty() && !form_->fileName.isEmpty()) {
+        if (!publishInto(form_->folder))
+            return;
+    } else if (!saveForm()) {
         return;
-    if (form_ && !form_->folder.isEmpty())
-        services_.prompts.notify(
-            QStringLiteral("Your form is saved in %1. Uploading through server profiles comes in a "
-                           "later version; "
-                           "until then, copy the files of that folder to your web site.")
-                .arg(QDir::toNativeSeparators(form_->folder)));
+    }
+    if (form_ && !form_->folder.isEmpty() && !form_->fileName.isEmpty())
+        showServerProfiles();
+}
+
+void Tmain::showServerProfiles() {
+    if (!uploadWindow_) {
+        ftpClient_ = std::make_unique<FtpClient>();
+        uploadWindow_ = new TwFTP(*ftpClient_, services_.prompts, services_.registry, this);
+        proxyWindow_ = new TwindowProxy(services_.registry, services_.prompts, this);
+        serversWindow_ = new TserversWindow(services_.registry, services_.prompts, *uploadWindow_,
+                                            *proxyWindow_, this);
+    }
+    serversWindow_->exec();
 }
 
 void Tmain::preview() {
     if (!form_)
         return;
-    publishInto(appFolders().tempFolder);
+    // The preview window brings the player itself.
+    try {
+        publish(*form_, appFolders().tempFolder);
+    } catch (const FormError& error) {
+        services_.prompts.notify(error.message());
+        return;
+    }
     if (!previewWindow_)
         previewWindow_ = new TpreviewWindow(this);
     previewWindow_->showPage(form_->htmlName, QSize(form_->width + 80, form_->height + 55));

@@ -15,8 +15,10 @@
 #include "elements/bk_image.h"
 #include "elements/file_helpers.h"
 #include "elements/item_element.h"
+#include "ftp/files_window.h"
 #include "info/about_window.h"
 #include "platform/app_folders.h"
+#include "platform/ftp_client.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "settings/email_prompt.h"
@@ -74,6 +76,8 @@ Tmain::Tmain(Services services, QWidget* parent)
     listItemsWindow_ = new TaddListItemWindow(this);
     dropItemsWindow_ = new TaddDropItemWindow(this);
     tabOrderWindow_ = new TwTabOrder(this);
+    filesWindow_ = new TForm2(services_.registry, this);
+    connect(filesWindow_, &TForm2::uploadNowRequested, this, &Tmain::upload);
 
     designArea_ = new QScrollArea(this);
     designArea_->setObjectName(QStringLiteral("designArea"));

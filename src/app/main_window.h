@@ -9,6 +9,7 @@
 #include <memory>
 
 class FileDialogs;
+class FtpClient;
 class FormSurface;
 class Inspector;
 class PictureImport;
@@ -22,6 +23,10 @@ class TaddDropItemWindow;
 class TaddListItemWindow;
 class TEmailSettings;
 class TForm1;
+class TForm2;
+class TserversWindow;
+class TwFTP;
+class TwindowProxy;
 class TpreviewWindow;
 class TwinAbout;
 class TwTabOrder;
@@ -107,7 +112,9 @@ private:
     ZXFlashForm& installForm();
     // Opens a description file into a fresh form; false when the old form was kept.
     bool loadForm(const QString& path);
-    void publishInto(const QString& folder);
+    // Publishes with what the user chose in the "Files" window; false after telling the user why not.
+    bool publishInto(const QString& folder);
+    void showServerProfiles();
     bool focusInSidePanel() const;
 
     Services services_;
@@ -130,6 +137,12 @@ private:
     TaddListItemWindow* listItemsWindow_ = nullptr;
     TaddDropItemWindow* dropItemsWindow_ = nullptr;
     TwTabOrder* tabOrderWindow_ = nullptr;
+    TForm2* filesWindow_ = nullptr;
+    // Made on the first Upload and kept for the rest of the run.
+    std::unique_ptr<FtpClient> ftpClient_;
+    TwFTP* uploadWindow_ = nullptr;
+    TwindowProxy* proxyWindow_ = nullptr;
+    TserversWindow* serversWindow_ = nullptr;
     RecentFiles recentFiles_;
     WindowSettings settings_;
     bool includeResults_ = false; // carried from one form to the next

@@ -160,6 +160,8 @@ private:
     std::unique_ptr<Tmain> window_;
 };
 
+int filesWindowsShown = 0;
+
 void MainWindowTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -189,6 +191,16 @@ void MainWindowTest::cleanup() {
 
 Tmain& MainWindowTest::makeWindow() {
     window_ = std::make_unique<Tmain>(Tmain::Services{prompts_, dialogs_, *registry_});
+    // A completed Save ends with the "Files" window; these tests close it as a user would.
+    auto* closer = new QTimer(window_.get());
+    connect(closer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->windowTitle() == u"Files") {
+            ++filesWindowsShown;
+            modal->close();
+        }
+    });
+    closer->start(20);
     return *window_;
 }
 
@@ -433,10 +445,12 @@ void MainWindowTest::saveNamesAndFolders() {
     Tmain& window = makeWindow();
     prepareSavableForm();
     dialogs_.answers << out(chosen) << QString();
+    filesWindowsShown = 0;
 
     window.action(QStringLiteral("SaveAction"))->trigger();
 
     QCOMPARE(dialogs_.kinds, QStringList{QStringLiteral("save")});
+    QCOMPARE(filesWindowsShown, 1); // the files to upload are shown after every completed Save
     const FileDialogRequest& first = dialogs_.requests.first();
     QCOMPARE(first.fileName, QStringLiteral("myform.html"));
     QVERIFY(first.confirmOverwrite);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class Registry;
+class ZXFlashForm;
+
+// Shown after a save: the form's files in its output folder, the code that embeds the form in
+// other pages, and the way on to the upload.
+class TForm2 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm2(Registry& registry, QWidget* parent = nullptr);
+
+    // Fills the window from the open form and shows it modally; after "Upload Now" has closed it,
+    // uploadNowRequested() follows.
+    int exec() override;
+    // The code box, the file list and the folder link for the form.
+    void fill(ZXFlashForm& form);
+
+    // Whether the user wants the published page to bring the Flash emulator along.
+    bool includeEmulator() const;
+
+signals:
+    void uploadNowRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildFilesGroup();
+    QWidget* buildHtmlGroup();
+    void uploadNow();
+    void copyToClipboard();
+
+    Registry& registry_;
+    QString folder_;
+    bool uploadChosen_ = false;
+
+    QLabel* folderLink_;
+    QListWidget* files_;
+    QPlainTextEdit* code_;
+    QCheckBox* includeEmulator_;
+};
