@@ -4,6 +4,7 @@
 #include "document/current_form.h"
 #include "document/flash_form.h"
 #include "elements/item_element.h"
+#include "platform/widgets/ok_cancel_row.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -83,22 +84,13 @@ TItemEditor::TItemEditor(ItemEditorLook look, QWidget* parent)
     groupLayout->addWidget(text_);
     groupLayout->addWidget(presets_);
 
-    auto* okButton = new QPushButton(QStringLiteral("Ok"));
-    okButton->setObjectName(QStringLiteral("ok"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    connect(okButton, &QPushButton::clicked, this, &TItemEditor::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    const OkCancelRow buttons = makeOkCancelRow();
+    connect(buttons.ok, &QPushButton::clicked, this, &TItemEditor::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

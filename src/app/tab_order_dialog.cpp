@@ -2,6 +2,7 @@
 
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "platform/widgets/ok_cancel_row.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,19 +66,13 @@ TwTabOrder::TwTabOrder(QWidget* parent) : QDialog(parent) {
     groupLayout->addWidget(list_, 1);
     groupLayout->addLayout(moves);
 
-    QPushButton* okButton = button(QStringLiteral("Ok"), "ok");
-    okButton->setDefault(true);
-    QPushButton* cancelButton = button(QStringLiteral("Cancel"), "cancel");
-    connect(okButton, &QPushButton::clicked, this, &TwTabOrder::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    const OkCancelRow buttons = makeOkCancelRow();
+    connect(buttons.ok, &QPushButton::clicked, this, &TwTabOrder::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 }
 
 void TwTabOrder::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "ftp/servers_window_up_down.h"
 #include "platform/prompts.h"
+#include "platform/widgets/ok_cancel_row.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -50,24 +51,14 @@ TwindowProxy::TwindowProxy(Registry& registry, Prompts& prompts, QWidget* parent
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
 
-    auto* okButton = new QPushButton(QStringLiteral("Ok"));
-    okButton->setObjectName(QStringLiteral("ok"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    cancelButton->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-
+    const OkCancelRow buttons = makeOkCancelRow();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(rule);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
-    connect(okButton, &QPushButton::clicked, this, &TwindowProxy::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &TwindowProxy::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!settings_.read(registry_))
         prompts_.notify(QStringLiteral("Error 4: Could not open the proxy data."));

@@ -4,6 +4,7 @@
 #include "document/flash_form.h"
 #include "elements/text_helpers.h"
 #include "platform/prompts.h"
+#include "platform/widgets/ok_cancel_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,20 +42,14 @@ TForm1::TForm1(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(pr
     addressRow->addWidget(addressLabel);
     addressRow->addWidget(address_, 1);
 
-    okButton_ = new QPushButton(QStringLiteral("Ok"));
-    okButton_->setObjectName(QStringLiteral("ok"));
-    okButton_->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton_);
-    buttons->addWidget(cancelButton);
+    const OkCancelRow buttons = makeOkCancelRow();
+    okButton_ = buttons.ok;
+    QPushButton* cancelButton = buttons.cancel;
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(11, 11, 11, 11);
     body->addLayout(addressRow);
-    body->addLayout(buttons);
+    body->addLayout(buttons.layout);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(header);

@@ -3,6 +3,7 @@
 #include "document/current_form.h"
 #include "document/flash_form.h"
 #include "platform/widgets/color_picker.h"
+#include "platform/widgets/ok_cancel_row.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -52,22 +53,13 @@ TEmailSettings::TEmailSettings(QWidget* parent) : QDialog(parent) {
     pages_->addTab(buildAdvancedPage(), QStringLiteral("Advanced"));
     pages_->addTab(buildResultsPage(), QStringLiteral("Results"));
 
-    auto* okButton = new QPushButton(QStringLiteral("Ok"));
-    okButton->setObjectName(QStringLiteral("ok"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    connect(okButton, &QPushButton::clicked, this, &TEmailSettings::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &TEmailSettings::cancel);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
+    const OkCancelRow buttons = makeOkCancelRow();
+    connect(buttons.ok, &QPushButton::clicked, this, &TEmailSettings::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, &TEmailSettings::cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     connectInPlaceEdits();
     // Before the first form reaches the dialog it shows the settings a form starts with.
