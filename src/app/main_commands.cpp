@@ -1,9 +1,9 @@
 // The main window's commands on the open form.
 
-#include "app/inspector.h"
 #include "app/main_window.h"
 #include "app/picture_import.h"
 #include "app/preview_window.h"
+#include "app/property_pane.h"
 #include "app/surface_widget.h"
 #include "app/tab_order_dialog.h"
 #include "document/current_form.h"
@@ -71,7 +71,7 @@ ZXFlashForm& Tmain::installForm() {
     connect(surface_, &FormSurface::formMoved, surface_,
             [this](QPoint to) { surface_->move(std::max(0, to.x()), std::max(0, to.y())); });
     connect(surface_, &FormSurface::formResized, this, [this] {
-        inspector_->fillFormSettings(*form_);
+        propertyPane_->fillFormSettings(*form_);
         centreForm();
     });
     surface_->show();

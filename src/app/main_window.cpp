@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
-#include "app/inspector.h"
 #include "app/item_editor_windows.h"
 #include "app/picture_import.h"
 #include "app/preview_window.h"
+#include "app/property_pane.h"
 #include "app/surface_widget.h"
 #include "app/tab_order_dialog.h"
 #include "app/toolbar_icons.h"
@@ -326,21 +326,21 @@ void Tmain::buildToolBar() {
         {nullptr, nullptr, nullptr, ToolbarIcon::New, 0},
         {"Preview", "Preview form in browser", "testFlash", ToolbarIcon::Preview, 58},
         {"Upload", "Upload your form to the web", "ftpAction", ToolbarIcon::Upload, 58}};
-    for (const ToolButton& spec : buttons) {
-        if (!spec.caption) {
+    for (const ToolButton& tool : buttons) {
+        if (!tool.caption) {
             bar->addSeparator();
             continue;
         }
         auto* button = new QToolButton(bar);
-        button->setObjectName(QStringLiteral("tool ") + QLatin1String(spec.caption));
-        button->setText(QLatin1String(spec.caption));
-        button->setToolTip(QLatin1String(spec.hint));
-        button->setIcon(toolbarIcon(spec.icon));
+        button->setObjectName(QStringLiteral("tool ") + QLatin1String(tool.caption));
+        button->setText(QLatin1String(tool.caption));
+        button->setToolTip(QLatin1String(tool.hint));
+        button->setIcon(toolbarIcon(tool.icon));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFixedSize(spec.width, 53);
+        button->setFixedSize(tool.width, 53);
         // Tool buttons stay enabled; each command checks for an open form itself.
-        QAction* command = action(QLatin1String(spec.action));
+        QAction* command = action(QLatin1String(tool.action));
         connect(button, &QToolButton::clicked, this, [command] {
             if (!command->isEnabled()) {
                 command->setEnabled(true);
@@ -370,9 +370,9 @@ void Tmain::buildSidePanel() {
     picture->setPixmap(QPixmap(appFolders().appFolder + QStringLiteral("Images/product.png")));
     picture->setCursor(Qt::PointingHandCursor);
     picture->installEventFilter(this);
-    inspector_ = new Inspector(services_.prompts, page);
-    inspector_->setGeometry(0, 0, 200, 420);
-    connectInspector();
+    propertyPane_ = new PropertyPane(services_.prompts, page);
+    propertyPane_->setGeometry(0, 0, 200, 420);
+    connectPropertyPane();
     sideTabs_->addTab(page, QStringLiteral("Form Settings"));
     layout->addWidget(sideTabs_);
     layout->addStretch();
@@ -432,39 +432,40 @@ void Tmain::clearCoordinates() {
 }
 
 void Tmain::showPropertyPanel(ZXFormBaseComponent& element) {
-    inspector_->showPanelFor(element);
+    propertyPane_->showPanelFor(element);
 }
 
 void Tmain::hidePropertyPanels() {
-    inspector_->hidePanels();
+    propertyPane_->hidePanels();
 }
 
 void Tmain::fillSettingsPanel(const ZXFlashForm& form) {
     if (surface_)
         surface_->syncSize();
-    inspector_->fillFormSettings(form);
+    propertyPane_->fillFormSettings(form);
     settingsDialog_->loadFromForm();
 }
 
-void Tmain::connectInspector() {
-    connect(inspector_, &Inspector::formChanged, this, &Tmain::refreshSurface);
-    connect(inspector_, &Inspector::emailSettingsRequested, this, [this] {
+void Tmain::connectPropertyPane() {
+    connect(propertyPane_, &PropertyPane::formChanged, this, &Tmain::refreshSurface);
+    connect(propertyPane_, &PropertyPane::emailSettingsRequested, this, [this] {
         if (form_)
             settingsDialog_->exec();
     });
-    connect(inspector_, &Inspector::clearBackgroundRequested, this, &Tmain::clearBackgroundPicture);
-    connect(inspector_, &Inspector::itemsEditorRequested, this, [this](ItemElement& element) {
+    connect(propertyPane_, &PropertyPane::clearBackgroundRequested, this,
+            &Tmain::clearBackgroundPicture);
+    connect(propertyPane_, &PropertyPane::itemsEditorRequested, this, [this](ItemElement& element) {
         const bool edited = element.kind() == ElementKind::DropDown
                                 ? dropItemsWindow_->editItems(element)
                                 : listItemsWindow_->editItems(element);
         if (edited)
             refreshSurface();
     });
-    connect(inspector_, &Inspector::backgroundPictureRequested, this, [this] {
+    connect(propertyPane_, &PropertyPane::backgroundPictureRequested, this, [this] {
         if (pictureImport_->setBackgroundPicture())
             refreshSurface();
     });
-    connect(inspector_, &Inspector::buttonPictureRequested, this, [this] {
+    connect(propertyPane_, &PropertyPane::buttonPictureRequested, this, [this] {
         if (pictureImport_->setButtonPicture())
             refreshSurface();
     });
@@ -556,7 +557,7 @@ void Tmain::updateFormCommands() {
                              "newCheckBox", "newradiobutton", "newLabel", "newDropDown", "newList",
                              "newtextfield", "newImage", "newButton"})
         action(QLatin1String(name))->setEnabled(open);
-    inspector_->setFormOpen(open);
+    propertyPane_->setFormOpen(open);
 }
 
 void Tmain::closeEvent(QCloseEvent* event) {

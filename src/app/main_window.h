@@ -11,7 +11,7 @@
 class FileDialogs;
 class FtpClient;
 class FormSurface;
-class Inspector;
+class PropertyPane;
 class PictureImport;
 class QAction;
 class QLabel;
@@ -100,7 +100,7 @@ private:
     void restoreSettings();
     void rebuildTemplateMenu();
     void showContextMenu(QPoint globalPosition);
-    void connectInspector();
+    void connectPropertyPane();
     void clearBackgroundPicture();
     // After an edit that changed what the surface shows.
     void refreshSurface();
@@ -112,7 +112,8 @@ private:
     ZXFlashForm& installForm();
     // Opens a description file into a fresh form; false when the old form was kept.
     bool loadForm(const QString& path);
-    // Publishes with what the user chose in the "Files" window; false after telling the user why not.
+    // Publishes with what the user chose in the "Files" window; false after telling the user why
+    // not.
     bool publishInto(const QString& folder);
     void showServerProfiles();
     bool focusInSidePanel() const;
@@ -123,7 +124,7 @@ private:
     QScrollArea* designArea_ = nullptr;
     QWidget* canvas_ = nullptr;
     QTabWidget* sideTabs_ = nullptr;
-    Inspector* inspector_ = nullptr;
+    PropertyPane* propertyPane_ = nullptr;
     std::unique_ptr<PictureImport> pictureImport_;
     QLabel* leftPanel_ = nullptr;
     QLabel* topPanel_ = nullptr;

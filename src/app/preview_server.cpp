@@ -47,7 +47,9 @@ void PreviewServer::addFolder(const QString& urlPrefix, const QString& folder) {
     folders_.insert(urlPrefix, folder);
 }
 
-bool PreviewServer::start() { return isListening() || listen(QHostAddress::LocalHost, 0); }
+bool PreviewServer::start() {
+    return isListening() || listen(QHostAddress::LocalHost, 0);
+}
 
 QString PreviewServer::urlFor(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path);

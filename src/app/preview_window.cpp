@@ -16,15 +16,15 @@ QWebEngineScript playerScript() {
     script.setName(QStringLiteral("player"));
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setWorldId(QWebEngineScript::MainWorld);
-    script.setSourceCode(QStringLiteral(
-        "(function () {"
-        "  window.RufflePlayer = window.RufflePlayer || {};"
-        "  window.RufflePlayer.config = {autoplay: 'on', unmuteOverlay: 'hidden',"
-        "                                splashScreen: false};"
-        "  var player = document.createElement('script');"
-        "  player.src = '/ruffle/ruffle.js';"
-        "  document.head.appendChild(player);"
-        "})();"));
+    script.setSourceCode(
+        QStringLiteral("(function () {"
+                       "  window.RufflePlayer = window.RufflePlayer || {};"
+                       "  window.RufflePlayer.config = {autoplay: 'on', unmuteOverlay: 'hidden',"
+                       "                                splashScreen: false};"
+                       "  var player = document.createElement('script');"
+                       "  player.src = '/ruffle/ruffle.js';"
+                       "  document.head.appendChild(player);"
+                       "})();"));
     return script;
 }
 
@@ -40,7 +40,8 @@ TpreviewWindow::TpreviewWindow(QWidget* owner)
     browser_->page()->scripts().insert(playerScript());
     layout->addWidget(browser_);
     server_->addFolder(QStringLiteral("/"), appFolders().tempFolder);
-    server_->addFolder(QStringLiteral("/ruffle/"), appFolders().appFolder + QStringLiteral("ruffle/"));
+    server_->addFolder(QStringLiteral("/ruffle/"),
+                       appFolders().appFolder + QStringLiteral("ruffle/"));
 }
 
 void TpreviewWindow::showPage(const QString& pageName, QSize clientSize) {

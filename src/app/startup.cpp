@@ -9,7 +9,8 @@ namespace {
 
 void ensureFolder(const QString& path) {
     if (!QDir().mkpath(path))
-        throw StartupError("Could not create the folder " + QDir::toNativeSeparators(path).toStdString() +
+        throw StartupError("Could not create the folder " +
+                           QDir::toNativeSeparators(path).toStdString() +
                            ". Check that the application folder is writable.");
 }
 

@@ -12,14 +12,19 @@
 Qt::CursorShape cursorForZone(HitZone zone) {
     switch (zone) {
     case HitZone::Left:
-    case HitZone::Right: return Qt::SizeHorCursor;
+    case HitZone::Right:
+        return Qt::SizeHorCursor;
     case HitZone::Top:
-    case HitZone::Bottom: return Qt::SizeVerCursor;
+    case HitZone::Bottom:
+        return Qt::SizeVerCursor;
     case HitZone::TopLeft:
-    case HitZone::BottomRight: return Qt::SizeFDiagCursor;
+    case HitZone::BottomRight:
+        return Qt::SizeFDiagCursor;
     case HitZone::TopRight:
-    case HitZone::BottomLeft: return Qt::SizeBDiagCursor;
-    case HitZone::Client: return Qt::ArrowCursor;
+    case HitZone::BottomLeft:
+        return Qt::SizeBDiagCursor;
+    case HitZone::Client:
+        return Qt::ArrowCursor;
     }
     Q_UNREACHABLE();
 }
@@ -27,10 +32,14 @@ Qt::CursorShape cursorForZone(HitZone zone) {
 QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta) {
     int left = start.left(), top = start.top();
     int right = start.left() + start.width(), bottom = start.top() + start.height();
-    const bool movesLeft = zone == HitZone::Left || zone == HitZone::TopLeft || zone == HitZone::BottomLeft;
-    const bool movesRight = zone == HitZone::Right || zone == HitZone::TopRight || zone == HitZone::BottomRight;
-    const bool movesTop = zone == HitZone::Top || zone == HitZone::TopLeft || zone == HitZone::TopRight;
-    const bool movesBottom = zone == HitZone::Bottom || zone == HitZone::BottomLeft || zone == HitZone::BottomRight;
+    const bool movesLeft =
+        zone == HitZone::Left || zone == HitZone::TopLeft || zone == HitZone::BottomLeft;
+    const bool movesRight =
+        zone == HitZone::Right || zone == HitZone::TopRight || zone == HitZone::BottomRight;
+    const bool movesTop =
+        zone == HitZone::Top || zone == HitZone::TopLeft || zone == HitZone::TopRight;
+    const bool movesBottom =
+        zone == HitZone::Bottom || zone == HitZone::BottomLeft || zone == HitZone::BottomRight;
     if (movesLeft)
         left = std::min(left + delta.x(), right);
     if (movesRight)
@@ -49,7 +58,9 @@ FormSurface::FormSurface(ZXFlashForm& form, QWidget* parent) : QWidget(parent), 
     syncSize();
 }
 
-void FormSurface::syncSize() { resize(std::max(form_.width, 1), std::max(form_.height, 1)); }
+void FormSurface::syncSize() {
+    resize(std::max(form_.width, 1), std::max(form_.height, 1));
+}
 
 void FormSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
@@ -61,7 +72,8 @@ ZXFormBaseComponent* FormSurface::elementAt(QPoint point) const {
     const auto& elements = form_.elements();
     for (const bool pictures : {false, true})
         for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-            if (((*it)->kind() == ElementKind::Image) == pictures && (*it)->bounds().contains(point))
+            if (((*it)->kind() == ElementKind::Image) == pictures &&
+                (*it)->bounds().contains(point))
                 return it->get();
     return nullptr;
 }
@@ -84,8 +96,8 @@ void FormSurface::mousePressEvent(QMouseEvent* event) {
         zone_ = pressed_->HitTest(point - pressed_->bounds().topLeft());
         startBounds_ = pressed_->bounds();
         gesture_ = event->button() != Qt::LeftButton ? Gesture::None
-                   : zone_ == HitZone::Client       ? Gesture::ElementPressed
-                                                    : Gesture::ResizeElement;
+                   : zone_ == HitZone::Client        ? Gesture::ElementPressed
+                                                     : Gesture::ResizeElement;
         if (gesture_ == Gesture::ResizeElement)
             pressed_->Select();
         update();
@@ -105,11 +117,19 @@ void FormSurface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const bool moveKey = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     switch (gesture_) {
-    case Gesture::None: updateCursor(point); break;
+    case Gesture::None:
+        updateCursor(point);
+        break;
     case Gesture::ElementPressed:
-    case Gesture::DragElement: dragElement(point, event->modifiers()); break;
-    case Gesture::ResizeElement: resizeElement(point); break;
-    case Gesture::ResizeForm: resizeForm(event->globalPosition().toPoint()); break;
+    case Gesture::DragElement:
+        dragElement(point, event->modifiers());
+        break;
+    case Gesture::ResizeElement:
+        resizeElement(point);
+        break;
+    case Gesture::ResizeForm:
+        resizeForm(event->globalPosition().toPoint());
+        break;
     case Gesture::Band:
     case Gesture::MoveForm:
         if (moveKey || gesture_ == Gesture::MoveForm) {
@@ -165,7 +185,9 @@ void FormSurface::mouseReleaseEvent(QMouseEvent* event) {
 void FormSurface::finishGesture(QPoint point, Qt::MouseButton button) {
     const Gesture gesture = std::exchange(gesture_, Gesture::None);
     switch (gesture) {
-    case Gesture::ElementPressed: pressed_->Select(); break;
+    case Gesture::ElementPressed:
+        pressed_->Select();
+        break;
     case Gesture::DragElement:
         if (pressed_->kind() == ElementKind::Image)
             emit imageMoved();
@@ -187,7 +209,8 @@ void FormSurface::finishGesture(QPoint point, Qt::MouseButton button) {
         break;
     case Gesture::ResizeForm:
     case Gesture::MoveForm:
-    case Gesture::None: break;
+    case Gesture::None:
+        break;
     }
     pressed_ = nullptr;
     update();
@@ -199,14 +222,28 @@ void FormSurface::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Delete: form_.deleteSelected(); break;
-    case Qt::Key_Left: form_.nudgeSelected(-1, 0); break;
-    case Qt::Key_Right: form_.nudgeSelected(1, 0); break;
-    case Qt::Key_Up: form_.nudgeSelected(0, -1); break;
-    case Qt::Key_Down: form_.nudgeSelected(0, 1); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Delete:
+        form_.deleteSelected();
+        break;
+    case Qt::Key_Left:
+        form_.nudgeSelected(-1, 0);
+        break;
+    case Qt::Key_Right:
+        form_.nudgeSelected(1, 0);
+        break;
+    case Qt::Key_Up:
+        form_.nudgeSelected(0, -1);
+        break;
+    case Qt::Key_Down:
+        form_.nudgeSelected(0, 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     update();
 }
 
-void FormSurface::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuWanted(event->globalPos()); }
+void FormSurface::contextMenuEvent(QContextMenuEvent* event) {
+    emit contextMenuWanted(event->globalPos());
+}

@@ -38,7 +38,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    enum class Gesture { None, ElementPressed, DragElement, ResizeElement, ResizeForm, MoveForm, Band };
+    enum class Gesture {
+        None,
+        ElementPressed,
+        DragElement,
+        ResizeElement,
+        ResizeForm,
+        MoveForm,
+        Band
+    };
 
     // The element drawn on top at point, if any.
     ZXFormBaseComponent* elementAt(QPoint point) const;

@@ -8,7 +8,7 @@ class Registry;
 
 // What the main window keeps between runs: where it was, its state and the dialogs' folders.
 struct WindowSettings {
-    QRect bounds;                // empty on the first run
+    QRect bounds; // empty on the first run
     Qt::WindowStates state = Qt::WindowNoState;
     QString openFolder;
     QString saveFolder;

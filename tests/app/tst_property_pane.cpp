@@ -1,4 +1,4 @@
-#include "app/inspector.h"
+#include "app/property_pane.h"
 #include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
@@ -29,7 +29,7 @@
 
 using Probe = std::function<QVariant(const ZXFormBaseComponent&)>;
 Q_DECLARE_METATYPE(Probe)
-using Request = void (Inspector::*)();
+using Request = void (PropertyPane::*)();
 Q_DECLARE_METATYPE(Request)
 Q_DECLARE_METATYPE(ElementKind)
 
@@ -71,8 +71,8 @@ constexpr ElementKind kPanelKinds[] = {
 struct Fixture {
     RecordingHost host;
     ZXFlashForm form{host};
-    Inspector inspector{host.scripted(), nullptr};
-    QSignalSpy repaints{&inspector, &Inspector::formChanged};
+    PropertyPane inspector{host.scripted(), nullptr};
+    QSignalSpy repaints{&inspector, &PropertyPane::formChanged};
 
     Fixture() {
         currentForm = &form;
@@ -179,7 +179,7 @@ const QString kEmailQuestion = QStringLiteral(
 
 } // namespace
 
-class TestInspector : public QObject {
+class TestPropertyPane : public QObject {
     Q_OBJECT
 
 private slots:
@@ -212,7 +212,7 @@ private slots:
     void buttonsAskTheWindow();
 };
 
-void TestInspector::fillingShowsTheElementAndWritesNothingBack_data() {
+void TestPropertyPane::fillingShowsTheElementAndWritesNothingBack_data() {
     QTest::addColumn<ElementKind>("kind");
     QTest::addColumn<std::function<void(ZXFormBaseComponent&)>>("setUp");
     QTest::addColumn<QStringList>("expected"); // control=what it shows
@@ -269,7 +269,7 @@ void TestInspector::fillingShowsTheElementAndWritesNothingBack_data() {
     }) << QStringList{"label=Browse", "isBrowse=Yes"};
 }
 
-void TestInspector::fillingShowsTheElementAndWritesNothingBack() {
+void TestPropertyPane::fillingShowsTheElementAndWritesNothingBack() {
     QFETCH(ElementKind, kind);
     QFETCH(std::function<void(ZXFormBaseComponent&)>, setUp);
     QFETCH(QStringList, expected);
@@ -298,7 +298,7 @@ void TestInspector::fillingShowsTheElementAndWritesNothingBack() {
     QCOMPARE(f.repaints.isEmpty(), kind != ElementKind::Button);
 }
 
-void TestInspector::listsWithoutAMatchingEntry_data() {
+void TestPropertyPane::listsWithoutAMatchingEntry_data() {
     QTest::addColumn<ElementKind>("kind");
     QTest::addColumn<QString>("control");
     QTest::addColumn<std::function<void(ZXFormBaseComponent&)>>("setUp");
@@ -325,7 +325,7 @@ void TestInspector::listsWithoutAMatchingEntry_data() {
         << QVariant(QStringLiteral("Team A"));
 }
 
-void TestInspector::listsWithoutAMatchingEntry() {
+void TestPropertyPane::listsWithoutAMatchingEntry() {
     QFETCH(ElementKind, kind);
     QFETCH(QString, control);
     QFETCH(std::function<void(ZXFormBaseComponent&)>, setUp);
@@ -349,7 +349,7 @@ void TestInspector::listsWithoutAMatchingEntry() {
     QCOMPARE(probe(element), kept);
 }
 
-void TestInspector::onePanelAtATime() {
+void TestPropertyPane::onePanelAtATime() {
     Fixture f;
     f.add(ElementKind::TextInput);
     ZXFormBkImage& image = f.form.addImage();
@@ -372,7 +372,7 @@ void TestInspector::onePanelAtATime() {
     QVERIFY(!settings->isVisibleTo(&f.inspector));
 }
 
-void TestInspector::rowsEditTheirProperty_data() {
+void TestPropertyPane::rowsEditTheirProperty_data() {
     QTest::addColumn<ElementKind>("kind");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QVariant>("input");
@@ -473,7 +473,7 @@ void TestInspector::rowsEditTheirProperty_data() {
     row("button style", button, "fontStyle", "Bold ", style, 1);
 }
 
-void TestInspector::rowsEditTheirProperty() {
+void TestPropertyPane::rowsEditTheirProperty() {
     QFETCH(ElementKind, kind);
     QFETCH(QString, control);
     QFETCH(QVariant, input);
@@ -494,14 +494,14 @@ void TestInspector::rowsEditTheirProperty() {
     QVERIFY(!updatingControls);
 }
 
-void TestInspector::fontListsWriteTheFontName_data() {
+void TestPropertyPane::fontListsWriteTheFontName_data() {
     QTest::addColumn<ElementKind>("kind");
     for (ElementKind kind : kPanelKinds)
         if (kind != ElementKind::DropDown && kind != ElementKind::List)
             QTest::newRow(panelName(kind)) << kind;
 }
 
-void TestInspector::fontListsWriteTheFontName() {
+void TestPropertyPane::fontListsWriteTheFontName() {
     QFETCH(ElementKind, kind);
     Fixture f;
     ZXFormBaseComponent& element = f.add(kind);
@@ -518,7 +518,7 @@ void TestInspector::fontListsWriteTheFontName() {
     QVERIFY(f.form.modified());
 }
 
-void TestInspector::filtersDropCharactersAndStepTheCaretBack_data() {
+void TestPropertyPane::filtersDropCharactersAndStepTheCaretBack_data() {
     QTest::addColumn<ElementKind>("kind");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("before");
@@ -558,7 +558,7 @@ void TestInspector::filtersDropCharactersAndStepTheCaretBack_data() {
                                   << "" << 0 << "<Send>" << false << "Send" << 4;
 }
 
-void TestInspector::filtersDropCharactersAndStepTheCaretBack() {
+void TestPropertyPane::filtersDropCharactersAndStepTheCaretBack() {
     QFETCH(ElementKind, kind);
     QFETCH(QString, control);
     QFETCH(QString, before);
@@ -588,14 +588,14 @@ void TestInspector::filtersDropCharactersAndStepTheCaretBack() {
     QVERIFY2(record.contains(QStringLiteral("\"%1z\"").arg(after)), qPrintable(record));
 }
 
-void TestInspector::anEmptyNameBecomesUntitled_data() {
+void TestPropertyPane::anEmptyNameBecomesUntitled_data() {
     QTest::addColumn<ElementKind>("kind");
     for (ElementKind kind : kPanelKinds)
         if (kind != ElementKind::Label && kind != ElementKind::Button)
             QTest::newRow(panelName(kind)) << kind;
 }
 
-void TestInspector::anEmptyNameBecomesUntitled() {
+void TestPropertyPane::anEmptyNameBecomesUntitled() {
     QFETCH(ElementKind, kind);
     Fixture f;
     ZXFormBaseComponent& element = f.add(kind);
@@ -621,13 +621,13 @@ void TestInspector::anEmptyNameBecomesUntitled() {
     QCOMPARE(edit->selectedText(), QStringLiteral("Untitled"));
 }
 
-void TestInspector::requiredFieldsKeepNoStartingText_data() {
+void TestPropertyPane::requiredFieldsKeepNoStartingText_data() {
     QTest::addColumn<ElementKind>("kind");
     QTest::newRow("text input") << ElementKind::TextInput;
     QTest::newRow("text area") << ElementKind::TextArea;
 }
 
-void TestInspector::requiredFieldsKeepNoStartingText() {
+void TestPropertyPane::requiredFieldsKeepNoStartingText() {
     QFETCH(ElementKind, kind);
     Fixture f;
     ZXFormBaseComponent& element = f.add(kind);
@@ -653,7 +653,7 @@ void TestInspector::requiredFieldsKeepNoStartingText() {
     QCOMPARE(initValue(), QStringLiteral("again"));
 }
 
-void TestInspector::secondEmailFieldAsks_data() {
+void TestPropertyPane::secondEmailFieldAsks_data() {
     QTest::addColumn<bool>("otherIsEmail");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("moved");
@@ -663,7 +663,7 @@ void TestInspector::secondEmailFieldAsks_data() {
     QTest::newRow("second, No keeps it") << true << false << false;
 }
 
-void TestInspector::secondEmailFieldAsks() {
+void TestPropertyPane::secondEmailFieldAsks() {
     QFETCH(bool, otherIsEmail);
     QFETCH(bool, answer);
     QFETCH(bool, moved);
@@ -689,7 +689,7 @@ void TestInspector::secondEmailFieldAsks() {
     }
 }
 
-void TestInspector::uploadButtonSwitch_data() {
+void TestPropertyPane::uploadButtonSwitch_data() {
     QTest::addColumn<QList<bool>>("browse"); // one entry per button; the last one is shown
     QTest::addColumn<QString>("label");      // the shown button's label
     QTest::addColumn<QString>("choice");
@@ -711,7 +711,7 @@ void TestInspector::uploadButtonSwitch_data() {
                                            << "No" << submitTaken << true << "Browse";
 }
 
-void TestInspector::uploadButtonSwitch() {
+void TestPropertyPane::uploadButtonSwitch() {
     QFETCH(QList<bool>, browse);
     QFETCH(QString, label);
     QFETCH(QString, choice);
@@ -743,7 +743,7 @@ void TestInspector::uploadButtonSwitch() {
     QVERIFY(!updatingControls);
 }
 
-void TestInspector::editsNeedAnOpenFormWithACurrentElement() {
+void TestPropertyPane::editsNeedAnOpenFormWithACurrentElement() {
     Fixture f;
     ZXFormBaseComponent& element = f.add(ElementKind::CheckBox);
     const QString name = element.name();
@@ -762,7 +762,7 @@ void TestInspector::editsNeedAnOpenFormWithACurrentElement() {
     QVERIFY(f.repaints.isEmpty());
 }
 
-void TestInspector::formColours_data() {
+void TestPropertyPane::formColours_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<std::function<Color(const FormSettings&)>>("probe");
     QTest::addColumn<bool>("repaints");
@@ -776,7 +776,7 @@ void TestInspector::formColours_data() {
                                << SettingsProbe([](auto& s) { return s.themeColor; }) << false;
 }
 
-void TestInspector::formColours() {
+void TestPropertyPane::formColours() {
     QFETCH(QString, control);
     QFETCH(std::function<Color(const FormSettings&)>, probe);
     QFETCH(bool, repaints);
@@ -796,7 +796,7 @@ void TestInspector::formColours() {
             QCOMPARE(f.form.settings.*side, before.*side);
 }
 
-void TestInspector::widthAndHeightApplyToTheForm_data() {
+void TestPropertyPane::widthAndHeightApplyToTheForm_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("width");
@@ -809,7 +809,7 @@ void TestInspector::widthAndHeightApplyToTheForm_data() {
     QTest::newRow("zero") << "height" << 0 << 350 << 0;
 }
 
-void TestInspector::widthAndHeightApplyToTheForm() {
+void TestPropertyPane::widthAndHeightApplyToTheForm() {
     QFETCH(QString, control);
     QFETCH(int, value);
     QFETCH(int, width);
@@ -818,7 +818,8 @@ void TestInspector::widthAndHeightApplyToTheForm() {
     auto* field = f.formControl<QSpinBox>(qPrintable(control));
     f.form.setModified(false);
     bool switchDuringRepaint = false;
-    connect(&f.inspector, &Inspector::formChanged, [&] { switchDuringRepaint = updatingControls; });
+    connect(&f.inspector, &PropertyPane::formChanged,
+            [&] { switchDuringRepaint = updatingControls; });
 
     field->setValue(value);
 
@@ -840,7 +841,7 @@ void TestInspector::widthAndHeightApplyToTheForm() {
     QCOMPARE(f.repaints.size(), 1);
 }
 
-void TestInspector::transitionIgnoresTheSwitchAndTheModifiedFlag() {
+void TestPropertyPane::transitionIgnoresTheSwitchAndTheModifiedFlag() {
     Fixture f;
     auto* list = f.formControl<QComboBox>("transition");
     QCOMPARE(list->count(), 5);
@@ -866,24 +867,24 @@ void TestInspector::transitionIgnoresTheSwitchAndTheModifiedFlag() {
     QVERIFY(!f.form.modified());
 }
 
-void TestInspector::buttonsAskTheWindow_data() {
+void TestPropertyPane::buttonsAskTheWindow_data() {
     QTest::addColumn<ElementKind>("kind"); // Image for the form settings panel
     QTest::addColumn<QString>("button");
     QTest::addColumn<Request>("request"); // none for the item editors
 
     QTest::newRow("e-mail settings")
-        << ElementKind::Image << "emailSettings" << Request(&Inspector::emailSettingsRequested);
+        << ElementKind::Image << "emailSettings" << Request(&PropertyPane::emailSettingsRequested);
     QTest::newRow("background picture") << ElementKind::Image << "backgroundPicture"
-                                        << Request(&Inspector::backgroundPictureRequested);
+                                        << Request(&PropertyPane::backgroundPictureRequested);
     QTest::newRow("clear image") << ElementKind::Image << "clearImage"
-                                 << Request(&Inspector::clearBackgroundRequested);
+                                 << Request(&PropertyPane::clearBackgroundRequested);
     QTest::newRow("button picture")
-        << ElementKind::Button << "image" << Request(&Inspector::buttonPictureRequested);
+        << ElementKind::Button << "image" << Request(&PropertyPane::buttonPictureRequested);
     QTest::newRow("drop-down items") << ElementKind::DropDown << "items" << Request();
     QTest::newRow("list items") << ElementKind::List << "items" << Request();
 }
 
-void TestInspector::buttonsAskTheWindow() {
+void TestPropertyPane::buttonsAskTheWindow() {
     QFETCH(ElementKind, kind);
     QFETCH(QString, button);
     QFETCH(Request, request);
@@ -893,7 +894,7 @@ void TestInspector::buttonsAskTheWindow() {
     if (request)
         connect(&f.inspector, request, [&] { ++requests; });
     QList<ItemElement*> itemsFor;
-    connect(&f.inspector, &Inspector::itemsEditorRequested,
+    connect(&f.inspector, &PropertyPane::itemsEditorRequested,
             [&](ItemElement& items) { itemsFor.append(&items); });
 
     auto* pressed = kind == ElementKind::Image ? f.formControl<QAbstractButton>(qPrintable(button))
@@ -911,5 +912,5 @@ void TestInspector::buttonsAskTheWindow() {
         QCOMPARE(pressed->toolTip(), QStringLiteral("Clear Image"));
 }
 
-QTEST_MAIN(TestInspector)
-#include "tst_inspector.moc"
+QTEST_MAIN(TestPropertyPane)
+#include "tst_property_pane.moc"

@@ -1,4 +1,4 @@
-#include "app/inspector_filters.h"
+#include "app/property_filters.h"
 
 #include "document/app_switches.h"
 #include "elements/text_helpers.h"

@@ -1,4 +1,4 @@
-#include "app/inspector_fields.h"
+#include "app/property_fields.h"
 
 #include "elements/base_component.h"
 

@@ -1,4 +1,4 @@
-#include "app/inspector_item_panels.h"
+#include "app/property_item_panels.h"
 
 #include "document/current_form.h"
 #include "document/flash_form.h"

@@ -1,16 +1,16 @@
-#include "app/inspector.h"
+#include "app/property_pane.h"
 
-#include "app/inspector_button_panel.h"
-#include "app/inspector_caption_panels.h"
-#include "app/inspector_form_panel.h"
-#include "app/inspector_item_panels.h"
-#include "app/inspector_text_panels.h"
+#include "app/property_button_panel.h"
+#include "app/property_caption_panels.h"
+#include "app/property_form_panel.h"
+#include "app/property_item_panels.h"
+#include "app/property_text_panels.h"
 
 #include <QFrame>
 #include <QRegion>
 #include <algorithm>
 
-Inspector::Inspector(Prompts& prompts, QWidget* parent) : QWidget(parent) {
+PropertyPane::PropertyPane(Prompts& prompts, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("inspector"));
     formPanel_ = new FormSettingsPanel(this);
     formPanel_->move(4, 4);
@@ -32,21 +32,22 @@ Inspector::Inspector(Prompts& prompts, QWidget* parent) : QWidget(parent) {
                       list,
                       button};
     for (ElementPanel* panel : elementPanels_)
-        connect(panel, &ElementPanel::elementChanged, this, &Inspector::formChanged);
+        connect(panel, &ElementPanel::elementChanged, this, &PropertyPane::formChanged);
     for (ItemsPanel* panel : {dropDown, list})
-        connect(panel, &ItemsPanel::itemsEditorRequested, this, &Inspector::itemsEditorRequested);
-    connect(button, &ButtonPanel::pictureRequested, this, &Inspector::buttonPictureRequested);
-    connect(formPanel_, &FormSettingsPanel::formChanged, this, &Inspector::formChanged);
+        connect(panel, &ItemsPanel::itemsEditorRequested, this,
+                &PropertyPane::itemsEditorRequested);
+    connect(button, &ButtonPanel::pictureRequested, this, &PropertyPane::buttonPictureRequested);
+    connect(formPanel_, &FormSettingsPanel::formChanged, this, &PropertyPane::formChanged);
     connect(formPanel_, &FormSettingsPanel::emailSettingsRequested, this,
-            &Inspector::emailSettingsRequested);
+            &PropertyPane::emailSettingsRequested);
     connect(formPanel_, &FormSettingsPanel::backgroundPictureRequested, this,
-            &Inspector::backgroundPictureRequested);
+            &PropertyPane::backgroundPictureRequested);
     connect(formPanel_, &FormSettingsPanel::clearBackgroundRequested, this,
-            &Inspector::clearBackgroundRequested);
+            &PropertyPane::clearBackgroundRequested);
     updateMask();
 }
 
-void Inspector::showPanelFor(ZXFormBaseComponent& element) {
+void PropertyPane::showPanelFor(ZXFormBaseComponent& element) {
     const auto found =
         std::find_if(elementPanels_.begin(), elementPanels_.end(),
                      [&](ElementPanel* panel) { return panel->kind() == element.kind(); });
@@ -60,22 +61,22 @@ void Inspector::showPanelFor(ZXFormBaseComponent& element) {
     updateMask();
 }
 
-void Inspector::hidePanels() {
+void PropertyPane::hidePanels() {
     for (ElementPanel* panel : elementPanels_)
         panel->hide();
     updateMask();
 }
 
-void Inspector::fillFormSettings(const ZXFlashForm& form) {
+void PropertyPane::fillFormSettings(const ZXFlashForm& form) {
     formPanel_->fill(form);
 }
 
-void Inspector::setFormOpen(bool open) {
+void PropertyPane::setFormOpen(bool open) {
     formPanel_->setVisible(open);
     updateMask();
 }
 
-void Inspector::updateMask() {
+void PropertyPane::updateMask() {
     QRegion shown;
     for (QWidget* panel : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!panel->isHidden())

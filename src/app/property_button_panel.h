@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/inspector_panel.h"
+#include "app/property_panel.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "app/inspector_button_panel.h"
+#include "app/property_button_panel.h"
 
 #include "document/flash_form.h"
 #include "elements/button.h"

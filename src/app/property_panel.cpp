@@ -1,7 +1,7 @@
-#include "app/inspector_panel.h"
+#include "app/property_panel.h"
 
-#include "app/inspector_fields.h"
-#include "app/inspector_filters.h"
+#include "app/property_fields.h"
+#include "app/property_filters.h"
 #include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"

@@ -1,4 +1,4 @@
-#include "app/inspector_caption_panels.h"
+#include "app/property_caption_panels.h"
 
 #include "elements/label.h"
 #include "elements/radio_button.h"

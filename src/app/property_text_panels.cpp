@@ -1,4 +1,4 @@
-#include "app/inspector_text_panels.h"
+#include "app/property_text_panels.h"
 
 #include "document/flash_form.h"
 #include "elements/text_area.h"

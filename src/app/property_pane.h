@@ -14,11 +14,11 @@ class ZXFormBaseComponent;
 // the panel of the current element's kind. Edits go straight into the open form (currentForm) or
 // its current element and mark the form modified; the window connects the signals to the surface
 // and to the dialogs.
-class Inspector : public QWidget {
+class PropertyPane : public QWidget {
     Q_OBJECT
 
 public:
-    Inspector(Prompts& prompts, QWidget* parent);
+    PropertyPane(Prompts& prompts, QWidget* parent);
 
     // Fills and shows the panel of the element's kind and hides the others. Images have no panel:
     // for them nothing changes.

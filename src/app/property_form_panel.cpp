@@ -1,6 +1,6 @@
-#include "app/inspector_form_panel.h"
+#include "app/property_form_panel.h"
 
-#include "app/inspector_fields.h"
+#include "app/property_fields.h"
 #include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
