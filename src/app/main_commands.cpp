@@ -59,9 +59,8 @@ bool Tmain::releaseForm() {
 
 ZXFlashForm& Tmain::installForm() {
     // The first form of a run starts from the settings dialog's own initial values.
-    static bool first = true;
-    FormSettings settings = first ? FormSettings{} : FormSettings::forNewForm(includeResults_);
-    first = false;
+    FormSettings settings =
+        formsMade_++ == 0 ? FormSettings{} : FormSettings::forNewForm(includeResults_);
     form_ = std::make_unique<ZXFlashForm>(*this, std::move(settings));
     currentForm = form_.get();
     for (QAction* grid : gridActions_)
