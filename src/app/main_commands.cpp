@@ -29,7 +29,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QScrollArea>
 
 namespace {
@@ -53,7 +52,6 @@ bool Tmain::releaseForm() {
     form_.reset();
     currentForm = nullptr;
     updateFormCommands();
-    emit formChanged();
     return true;
 }
 
@@ -87,7 +85,6 @@ void Tmain::newForm() {
     form.pushSettingsToMainWindow();
     form.deselectAll();
     centreForm();
-    emit formChanged();
 }
 
 bool Tmain::loadForm(const QString& path) {
@@ -102,7 +99,6 @@ bool Tmain::loadForm(const QString& path) {
     surface_->syncSize();
     centreForm();
     surface_->update();
-    emit formChanged();
     return true;
 }
 

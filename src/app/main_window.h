@@ -84,9 +84,6 @@ public:
     void setTipsSwitch(bool on);
     void centreForm();
 
-signals:
-    void formChanged();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,7 +12,6 @@ public:
     // Adds path (a path already there swaps places with the first entry) and rewrites the file.
     // Throws FormError when the file cannot be written.
     void add(const QString& path);
-    const QStringList& paths() const { return paths_; }
 
 private:
     QString listPath_;

@@ -4,7 +4,6 @@
 #include "elements/bk_image.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -144,8 +143,6 @@ void FormSurface::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FormSurface::dragElement(QPoint point, Qt::KeyboardModifiers modifiers) {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && gesture_ == Gesture::ElementPressed)
-        return;
     const bool image = pressed_->kind() == ElementKind::Image;
     if (gesture_ == Gesture::ElementPressed) {
         // Pictures move only with the plain left button.
@@ -189,9 +186,8 @@ void FormSurface::finishGesture(QPoint point, Qt::MouseButton button) {
         pressed_->Select();
         break;
     case Gesture::DragElement:
-        if (pressed_->kind() == ElementKind::Image)
-            emit imageMoved();
-        else
+        // Pictures move without snapping or undo; they are painted behind the rest anyway.
+        if (pressed_->kind() != ElementKind::Image)
             pressed_->finishMove(startBounds_.topLeft(), ctrlAtStart_);
         break;
     case Gesture::ResizeElement: {

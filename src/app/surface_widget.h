@@ -26,8 +26,6 @@ signals:
     // The user dragged the whole form to another place with Shift or Ctrl held.
     void formMoved(QPoint topLeft);
     void contextMenuWanted(QPoint globalPosition);
-    // An image element was dropped: images go behind the other elements.
-    void imageMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
