@@ -175,7 +175,7 @@ bool Tmain::saveForm() {
     form_->folder = folder;
     form_->fileName =
         ReplaceChar(CutAtFirstDot(QFileInfo(path).fileName()) + QStringLiteral(".xml"), u' ', u'_');
-    if (!publishInto(folder))
+    if (!publishInto(folder, storedPublishOptions(services_.registry)))
         return false;
     form_->setModified(false);
     settings_.saveFolder = folder;
@@ -198,14 +198,14 @@ void Tmain::saveAsTemplate() {
         path += QStringLiteral(".xml");
     const QString remembered = form_->fileName;
     form_->fileName = QFileInfo(path).fileName();
-    publishInto(folderOf(path));
+    publishInto(folderOf(path), storedPublishOptions(services_.registry));
     form_->fileName = remembered;
     rebuildTemplateMenu();
 }
 
-bool Tmain::publishInto(const QString& folder) {
+bool Tmain::publishInto(const QString& folder, const PublishOptions& options) {
     try {
-        publish(*form_, folder, storedPublishOptions(services_.registry));
+        publish(*form_, folder, options);
         return true;
     } catch (const FormError& error) {
         services_.prompts.notify(error.message());
@@ -223,7 +223,7 @@ void Tmain::upload() {
         return;
     }
     if (!form_->folder.isEmpty() && !form_->fileName.isEmpty()) {
-        if (!publishInto(form_->folder))
+        if (!publishInto(form_->folder, storedPublishOptions(services_.registry)))
             return;
     } else if (!saveForm()) {
         return;
@@ -247,12 +247,8 @@ void Tmain::preview() {
     if (!form_)
         return;
     // The preview window brings the player itself.
-    try {
-        publish(*form_, appFolders().tempFolder);
-    } catch (const FormError& error) {
-        services_.prompts.notify(error.message());
+    if (!publishInto(appFolders().tempFolder, {}))
         return;
-    }
     if (!previewWindow_)
         previewWindow_ = new TpreviewWindow(this);
     previewWindow_->showPage(form_->htmlName, QSize(form_->width + 80, form_->height + 55));

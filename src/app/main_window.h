@@ -13,6 +13,8 @@ class FtpClient;
 class FormSurface;
 class PropertyPane;
 class PictureImport;
+struct PublishOptions;
+struct PublishOptions;
 class QAction;
 class QLabel;
 class QMenu;
@@ -110,8 +112,8 @@ private:
     // Opens a description file into a fresh form; false when the old form was kept.
     bool loadForm(const QString& path);
     // Publishes with what the user chose in the "Files" window; false after telling the user why
-    // not.
-    bool publishInto(const QString& folder);
+    // False after telling the user why the form could not be published.
+    bool publishInto(const QString& folder, const PublishOptions& options);
     void showServerProfiles();
     bool focusInSidePanel() const;
 
