@@ -111,7 +111,6 @@ private:
     ZXFlashForm& installForm();
     // Opens a description file into a fresh form; false when the old form was kept.
     bool loadForm(const QString& path);
-    // Publishes with what the user chose in the "Files" window; false after telling the user why
     // False after telling the user why the form could not be published.
     bool publishInto(const QString& folder, const PublishOptions& options);
     void showServerProfiles();
