@@ -335,17 +335,10 @@ void Tmain::buildToolBar() {
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         button->setFixedSize(tool.width, 53);
-        // Tool buttons stay enabled; each command checks for an open form itself.
+        // Tool buttons stay enabled, also while their menu entry is not: each command checks for
+        // an open form itself.
         QAction* command = action(QLatin1String(tool.action));
-        connect(button, &QToolButton::clicked, this, [command] {
-            if (!command->isEnabled()) {
-                command->setEnabled(true);
-                command->trigger();
-                command->setEnabled(false);
-            } else {
-                command->trigger();
-            }
-        });
+        connect(button, &QToolButton::clicked, command, [command] { emit command->triggered(); });
         bar->addWidget(button);
     }
 }
