@@ -356,7 +356,7 @@ void Tmain::buildSidePanel() {
     auto* picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("productPicture"));
     picture->setGeometry(21, 192, 150, 200);
-    picture->setPixmap(QPixmap(appFolders().appFolder + QStringLiteral("Images/product.png")));
+    picture->setPixmap(QPixmap(appFolders().appFolder + QStringLiteral("product.png")));
     picture->setCursor(Qt::PointingHandCursor);
     picture->installEventFilter(this);
     propertyPane_ = new PropertyPane(services_.prompts, page);
