@@ -8,22 +8,57 @@ namespace {
 
 QString kindName(const ZXFormBaseComponent& element) {
     switch (element.kind()) {
-    case ElementKind::TextInput: return QStringLiteral("textinput");
-    case ElementKind::TextArea: return QStringLiteral("textarea");
-    case ElementKind::CheckBox: return QStringLiteral("checkbox");
-    case ElementKind::RadioButton: return QStringLiteral("radiobutton");
-    case ElementKind::Label: return QStringLiteral("label");
-    case ElementKind::DropDown: return QStringLiteral("combobox");
-    case ElementKind::List: return QStringLiteral("list");
+    case ElementKind::TextInput:
+        return QStringLiteral("textinput");
+    case ElementKind::TextArea:
+        return QStringLiteral("textarea");
+    case ElementKind::CheckBox:
+        return QStringLiteral("checkbox");
+    case ElementKind::RadioButton:
+        return QStringLiteral("radiobutton");
+    case ElementKind::Label:
+        return QStringLiteral("label");
+    case ElementKind::DropDown:
+        return QStringLiteral("combobox");
+    case ElementKind::List:
+        return QStringLiteral("list");
     case ElementKind::Button:
         return static_cast<const ZXFormButton&>(element).isBrowse ? QStringLiteral("browsebutton")
-                                                                   : QStringLiteral("submitbutton");
-    case ElementKind::Image: return QStringLiteral("image");
+                                                                  : QStringLiteral("submitbutton");
+    case ElementKind::Image:
+        return QStringLiteral("image");
     }
     Q_UNREACHABLE();
 }
 
-QString yesNo(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+// Keeps every value on its one line, and the tab between an element's fields unambiguous.
+QString escaped(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            result += QLatin1String("\\\\");
+            break;
+        case '\t':
+            result += QLatin1String("\\t");
+            break;
+        case '\r':
+            result += QLatin1String("\\r");
+            break;
+        case '\n':
+            result += QLatin1String("\\n");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString yesNo(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 } // namespace
 
@@ -31,7 +66,7 @@ QString formReport(const ZXFlashForm& form) {
     const FormSettings& s = form.settings;
     QString report;
     const auto line = [&report](const char* name, const QString& value) {
-        report += QLatin1String(name) + QLatin1String(": ") + value + u'\n';
+        report += QLatin1String(name) + QLatin1String(": ") + escaped(value) + u'\n';
     };
     line("url", s.url);
     line("window", s.window);
@@ -60,8 +95,11 @@ QString formReport(const ZXFlashForm& form) {
         line("hidden", s.hiddenNames[i] + u'=' + s.hiddenValues.value(i));
     line("elements", QString::number(form.elements().size()));
     for (const auto& element : form.elements())
-        report += QStringList{kindName(*element), element->name(), QString::number(element->left()),
-                              QString::number(element->top()), QString::number(element->width()),
+        report += QStringList{kindName(*element),
+                              escaped(element->name()),
+                              QString::number(element->left()),
+                              QString::number(element->top()),
+                              QString::number(element->width()),
                               QString::number(element->height())}
                       .join(u'\t') +
                   u'\n';

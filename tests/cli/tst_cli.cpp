@@ -83,6 +83,11 @@ private slots:
     void newPublishesAnEmptyForm();
     void publishFailuresExitWithTwo_data();
     void publishFailuresExitWithTwo();
+    void helpAndVersionExitWithZero_data();
+    void helpAndVersionExitWithZero();
+    void badArgumentsShowUsage_data();
+    void badArgumentsShowUsage();
+    void infoKeepsEveryValueOnItsLine();
 
 private:
     QTemporaryDir dir_;
@@ -245,6 +250,65 @@ void TestCli::publishFailuresExitWithTwo() {
     if (writesNothing)
         QCOMPARE(filesBelow(root.path()), before);
     QVERIFY(!QFileInfo::exists(site + QStringLiteral("nowhere")));
+}
+
+void TestCli::helpAndVersionExitWithZero_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << "--help"
+                          << "formelion-cli publish FORM.xml OUTDIR";
+    QTest::newRow("short help") << "-h"
+                                << "formelion-cli new OUTDIR";
+    QTest::newRow("version") << "--version"
+                             << "formelion-cli 0.";
+}
+
+void TestCli::helpAndVersionExitWithZero() {
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    const Run run = runCli({option});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(expected), qPrintable(run.out));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCli::badArgumentsShowUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << QStringList() << "usage: formelion-cli COMMAND";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
+    QTest::newRow("too few") << QStringList{"publish", "x.xml"}
+                             << "usage: formelion-cli publish FORM.xml OUTDIR\n";
+    QTest::newRow("too many") << QStringList{"new", "a", "b"}
+                              << "usage: formelion-cli new OUTDIR\n";
+    QTest::newRow("unknown option")
+        << QStringList{"info", "--frob", "x.xml"} << "usage: formelion-cli info FORM.xml\n";
+}
+
+void TestCli::badArgumentsShowUsage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::infoKeepsEveryValueOnItsLine() {
+    RecordingHost host;
+    ZXFlashForm form(host, FormSettings::forNewForm(false));
+    form.fileName = QStringLiteral("odd.xml");
+    form.deriveOutputNames();
+    form.settings.thankYouMessage = QStringLiteral("Thanks\r\nfor\twriting \\o/");
+    form.addTextInput().setName(QStringLiteral("First\tName\n2"));
+    writeDescription(form, dir_.path() + u'/');
+
+    const Run run = runCli({QStringLiteral("info"), dir_.filePath(QStringLiteral("odd.xml"))});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.contains(QStringLiteral("thankyoumessage: Thanks\\r\\nfor\\twriting \\\\o/")));
+    QCOMPARE(lines.last().split(u'\t').mid(0, 2),
+             (QStringList{QStringLiteral("textinput"), QStringLiteral("First\\tName\\n2")}));
 }
 
 QTEST_MAIN(TestCli)
