@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -32,6 +33,23 @@ void checkResultsFileName(const FormSettings& settings) {
                             .arg(name));
 }
 
+// A percent sign, "#" and "?" change what a web address means and a backslash becomes a slash,
+// however the page encodes them; the movie and the handler would look for another file.
+void checkFormFileName(const QString& name) {
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || QStringView(u"#?%\\").contains(c))
+            throw FormError(QStringLiteral("Web servers cannot serve a form whose file name holds "
+                                           "#, ?, %, \\ or control characters. Save the form "
+                                           "under another name than \"%1\".")
+                                .arg(name));
+}
+
+// A file name as a relative web address, which also keeps it plain inside an attribute: the
+// page stays ASCII, true to the charset it declares, and "&" cannot split the FlashVars.
+QString addressOf(const QString& name) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
 // The folder of the description file the form was read from; empty for a new form.
 QString loadedFolder(const ZXFlashForm& form) {
     return form.loadedPath.isEmpty() ? QString()
@@ -47,6 +65,7 @@ public:
 
     QStringList run() {
         form_.deriveOutputNames();
+        checkFormFileName(form_.fileName);
         checkResultsFileName(form_.settings);
         replaceByCopy(appFolders().appFolder + QStringLiteral("vornform.swf"), form_.movieName);
         writeHandler();
@@ -188,9 +207,9 @@ QString buildEmbedSnippet(ZXFlashForm& form) {
     form.movieName = form.movieName.toLower();
     form.fileName = form.fileName.toLower();
     const QString w = QString::number(form.width), h = QString::number(form.height);
-    const QString& movie = form.movieName;
-    const QString vars = QStringLiteral("xmlfile=") + form.fileName + QStringLiteral("&w=") + w +
-                         QStringLiteral("&h=") + h;
+    const QString movie = addressOf(form.movieName);
+    const QString vars = QStringLiteral("xmlfile=") + addressOf(form.fileName) +
+                         QStringLiteral("&w=") + w + QStringLiteral("&h=") + h;
     return QStringList{
         QStringLiteral("<object classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\""),
         QStringLiteral(" codebase=\"") + player::cabDownload + u'"',

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +109,10 @@ private slots:
     void craftedPictureNamesStayInTheirFolder();
     void resultsNameWithFolderWritesNothing_data();
     void resultsNameWithFolderWritesNothing();
+    void anyFileNameReachesThePageAsAnAddress_data();
+    void anyFileNameReachesThePageAsAnAddress();
+    void namesNoWebAddressCarriesAreRefused_data();
+    void namesNoWebAddressCarriesAreRefused();
     void unwritableTarget_data();
     void unwritableTarget();
     void uploadListOrder_data();
@@ -482,6 +487,72 @@ void TestPublishing::resultsNameWithFolderWritesNothing() {
     }
     QCOMPARE(snapshot(root.path()), before);
     QCOMPARE(filesIn(out).size(), earlierPublication ? 2 : 0);
+}
+
+void TestPublishing::anyFileNameReachesThePageAsAnAddress_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("address"); // of the stem, as the page carries it
+
+    QTest::newRow("letters beyond ASCII")
+        << QStringLiteral("Gr\u00fc\u00dfe.xml") << "gr%C3%BC%C3%9Fe";
+    QTest::newRow("ampersand") << "Q&A.xml"
+                               << "q%26a";
+    QTest::newRow("markup and quotes") << "a<b>\"c'.xml"
+                                       << "a%3Cb%3E%22c%27";
+    QTest::newRow("plus and space") << "1+1 =2.xml"
+                                    << "1%2B1%20%3D2";
+}
+
+// The page's bytes are ASCII whatever the name, so they are true to the charset it declares;
+// inside the FlashVars an encoded "&" cannot start another variable.
+void TestPublishing::anyFileNameReachesThePageAsAnAddress() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, address);
+    ZXFlashForm form(host_);
+    form.fileName = fileName;
+    QTemporaryDir out;
+    const QString folder = folderOf(out);
+
+    publish(form, folder);
+    const QString stem = fileName.left(fileName.lastIndexOf(u'.')).toLower();
+    for (const char* suffix : {".xml", ".php", ".swf", ".html"})
+        QVERIFY2(QFileInfo::exists(folder + stem + suffix), qPrintable(stem + suffix));
+    const QByteArray page = readAll(folder + stem + QStringLiteral(".html"));
+    QVERIFY(std::all_of(page.begin(), page.end(), [](char c) { return c > 0 && c < 0x7f; }));
+    QVERIFY(page.contains("charset=iso-8859-1"));
+    const QByteArray vars = "xmlfile=" + address.toLatin1() + ".xml&w=";
+    QCOMPARE(page.count("FlashVars"), 2);
+    QCOMPARE(page.count(vars), 2);
+    QVERIFY(page.contains("<param name=\"movie\" value=\"" + address.toLatin1() + ".swf\"/>"));
+    QVERIFY(page.contains("<embed src=\"" + address.toLatin1() + ".swf\" FlashVars="));
+    QVERIFY(buildEmbedSnippet(form).contains(QString::fromLatin1(vars)));
+}
+
+void TestPublishing::namesNoWebAddressCarriesAreRefused_data() {
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("number sign") << "a#b.xml";
+    QTest::newRow("question mark") << "why?.xml";
+    QTest::newRow("percent sign") << "100%.xml";
+    QTest::newRow("backslash") << "back\\slash.xml";
+    QTest::newRow("tab") << "tab\t.xml";
+    QTest::newRow("line break") << "two\nlines.xml";
+}
+
+void TestPublishing::namesNoWebAddressCarriesAreRefused() {
+    QFETCH(QString, fileName);
+    ZXFlashForm form(host_);
+    form.fileName = fileName;
+    QTemporaryDir out;
+
+    try {
+        publish(form, folderOf(out));
+        QFAIL("publish accepted a name no web address can carry");
+    } catch (const FormError& error) {
+        QVERIFY2(error.message().contains(fileName), qPrintable(error.message()));
+        QVERIFY(error.message().startsWith(QLatin1String("Web servers cannot serve")));
+    }
+    QCOMPARE(filesIn(folderOf(out)), QStringList());
 }
 
 void TestPublishing::unwritableTarget_data() {
