@@ -9,7 +9,7 @@ APP_DIR    := $(BUILD)/app
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
                 libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth \
                 qt6-webengine-dev qt6-webengine-dev-tools \
-                php-cli php-xml python3 \
+                php-cli php-xml python3 apache2 libapache2-mod-php \
                 libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssh-server openssl \
                 haxe nodejs chromium $(if $(shell command -v npm),,npm)
 FUZZ_PACKAGES := clang libclang-rt-dev

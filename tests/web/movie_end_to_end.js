@@ -2,7 +2,8 @@
 // Publishes a form with every element kind through formelion-cli, serves it with PHP's built-in
 // server (mail captured by a script of this test), plays it in headless Chromium with the Flash
 // player for browsers, fills it in with the mouse and the keyboard as a visitor would and checks
-// what arrives: the mail, the results file line and the thank-you message.
+// what arrives: the mail with the attached file, the results file line and the thank-you message.
+// Forms saved as grüße.xml and q&a.xml are served by Apache, which names no charset for pages.
 //
 // Environment:
 //   FORMELION_APP_DIR  the application folder of a build (default: build/app of this tree)
@@ -27,7 +28,7 @@ const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHP = process.env.PHP || 'php';
 const SCREENSHOTS = process.env.SCREENSHOTS ? path.resolve(process.env.SCREENSHOTS) : null;
 const STARTED = Date.now();
-const BUDGET_MS = 110000;
+const BUDGET_MS = 170000;
 
 const REQ_MESSAGE = 'Please fill in the fields marked *';
 const THANK_YOU = 'Thank you, we have your order!';
@@ -85,7 +86,7 @@ const DESCRIPTION = `<?xml version="1.0" encoding="UTF-8"?>
 // A second form, on a background picture, whose thank-you page the handler names: the movie goes
 // there.
 const VISIT = `<?xml version="1.0" encoding="UTF-8"?>
-<form url="visit.php" window="_self" method="POST" fontname="Arial" width="300" height="100"
+<form url="visit.php" window="_self" method="POST" fontname="Arial" width="300" height="130"
  bkcolor="0xFFFFFF" outlinecolor="0x2C4E78" fontcolor="0x000000" themecolor="0xFFFF99"
  fontcolor2="#000000" bkcolor2="#FFFFFF" includeresults="false" emailuser="false"
  reqmessage="" autoresponse="" transition="0">
@@ -94,9 +95,12 @@ const VISIT = `<?xml version="1.0" encoding="UTF-8"?>
 <hidden name="subject" value="A visit"></hidden>
 <bkimage image="linen.jpg"></bkimage>
 <textinput name="Visitor" x="10" y="10" w="200" h="22" initvalue="" bkcolor="0xFFFFFF" fontname="Arial" fontcolor="0x000000" required="true"></textinput>
-<submitbutton name="Go" x="10" y="50" w="100" h="24" label="Go" fontname="Arial" fontcolor="0x000000" fontsize="12" isbrowse="f"></submitbutton>
+<textinput name="City" x="10" y="42" w="200" h="22" initvalue="Town" bkcolor="0xFFFFFF" fontname="Arial" fontcolor="0x000000"></textinput>
+<submitbutton name="Go" x="10" y="80" w="100" h="24" label="Go" fontname="Arial" fontcolor="0x000000" fontsize="12" isbrowse="f"></submitbutton>
 </form>`;
-const VISIT_AT = { visitor: [10, 10, 200, 22], go: [10, 50, 100, 24] };
+const VISIT_AT = { visitor: [10, 10, 200, 22], go: [10, 80, 100, 24] };
+// The visit form again under names that web addresses must encode; Apache serves them.
+const ODD_NAMES = ['gr\u00fc\u00dfe', 'q&a'];
 
 // Element boxes of the description, for clicks by coordinates.
 const AT = {
@@ -238,15 +242,18 @@ function publish(work) {
   fs.writeFileSync(page, html.replace('<head>', '<head><script src="ruffle/ruffle.js"></script>'), 'latin1');
   fs.writeFileSync(path.join(work, 'notes.txt'), UPLOAD_TEXT);
 
-  fs.writeFileSync(path.join(source, 'visit.xml'), VISIT.replace(/\n/g, '\r\n'));
   fs.copyFileSync(path.join(APP_DIR, 'Backgrounds', 'linen.jpg'), path.join(source, 'linen.jpg'));
-  const visit = childProcess.spawnSync(CLI, ['publish', path.join(source, 'visit.xml'), site],
-    { encoding: 'utf8', timeout: 30000 });
-  if (visit.status !== 0) throw new Failed(`formelion-cli publish failed: ${visit.stderr || visit.error}`);
-  const visitPage = path.join(site, 'visit.html');
-  fs.writeFileSync(visitPage, fs.readFileSync(visitPage, 'latin1')
-    .replace('<head>', '<head><script src="ruffle/ruffle.js"></script>'), 'latin1');
+  for (const name of ['visit', ...ODD_NAMES]) {
+    fs.writeFileSync(path.join(source, `${name}.xml`), VISIT.replace(/\n/g, '\r\n'));
+    const visit = childProcess.spawnSync(CLI, ['publish', path.join(source, `${name}.xml`), site],
+      { encoding: 'utf8', timeout: 30000 });
+    if (visit.status !== 0) throw new Failed(`formelion-cli publish failed: ${visit.stderr || visit.error}`);
+    const visitPage = path.join(site, `${name}.html`);
+    fs.writeFileSync(visitPage, fs.readFileSync(visitPage, 'latin1')
+      .replace('<head>', '<head><script src="ruffle/ruffle.js"></script>'), 'latin1');
+  }
   fs.writeFileSync(path.join(site, 'thanks.html'), '<html><body><p>Thanks for visiting.</p></body></html>');
+  fs.mkdirSync(path.join(work, 'php-tmp'));
   return site;
 }
 
@@ -263,6 +270,21 @@ function freePort() {
 
 const MAIL_MARK = '@@captured-mail@@';
 
+// The mail a capture script appends to a file, one mail after each mark.
+function mailbox(mails) {
+  return {
+    takeMails() {
+      if (!fs.existsSync(mails)) return [];
+      const raw = fs.readFileSync(mails, 'latin1');
+      fs.unlinkSync(mails);
+      return raw.split(MAIL_MARK + '\n').slice(1).map(parseMail);
+    },
+    mailCount() {
+      return fs.existsSync(mails) ? fs.readFileSync(mails, 'latin1').split(MAIL_MARK + '\n').length - 1 : 0;
+    },
+  };
+}
+
 async function startServer(work, site) {
   const mails = path.join(work, 'mails.txt');
   const sendmail = path.join(work, 'sendmail.sh');
@@ -270,8 +292,8 @@ async function startServer(work, site) {
   const port = await freePort();
   const logPath = path.join(work, 'server.log');
   const log = fs.openSync(logPath, 'w');
-  const php = childProcess.spawn(PHP, ['-d', `sendmail_path=${sendmail}`, '-S', `127.0.0.1:${port}`, '-t', site],
-    { cwd: site, stdio: ['ignore', log, log] });
+  const php = childProcess.spawn(PHP, ['-d', `sendmail_path=${sendmail}`, '-d', `sys_temp_dir=${path.join(work, 'php-tmp')}`,
+    '-S', `127.0.0.1:${port}`, '-t', site], { cwd: site, stdio: ['ignore', log, log] });
   await waitFor('php -S to listen', () => new Promise((resolve) => {
     const socket = net.connect(port, '127.0.0.1');
     socket.on('connect', () => { socket.destroy(); resolve(true); });
@@ -279,15 +301,7 @@ async function startServer(work, site) {
   }), 10000);
   return {
     port, php, logPath,
-    takeMails() {
-      if (!fs.existsSync(mails)) return [];
-      const raw = fs.readFileSync(mails, 'utf8');
-      fs.unlinkSync(mails);
-      return raw.split(MAIL_MARK + '\n').slice(1).map(parseMail);
-    },
-    mailCount() {
-      return fs.existsSync(mails) ? fs.readFileSync(mails, 'utf8').split(MAIL_MARK + '\n').length - 1 : 0;
-    },
+    ...mailbox(mails),
     posts() {
       return fs.readFileSync(logPath, 'utf8').split('\n').filter((l) => /POST \/order\.php/.test(l)).length;
     },
@@ -298,14 +312,57 @@ async function startServer(work, site) {
   };
 }
 
+// Apache with mod_php, started and stopped by the tests' server helper, which stops it when its
+// standard input closes.
+async function startApache(work, site) {
+  const helper = childProcess.spawn('python3', [path.join(__dirname, 'web_servers.py'), 'apache', site, work],
+    { stdio: ['pipe', 'pipe', 'inherit'] });
+  let said = '';
+  helper.stdout.on('data', (chunk) => { said += chunk; });
+  const ended = new Promise((resolve) => helper.on('exit', resolve));
+  const told = await waitFor('Apache to start', async () => {
+    if (helper.exitCode !== null) throw new Failed('Apache did not start');
+    const port = /^port (\d+)$/m.exec(said);
+    const mails = /^mails (.+)$/m.exec(said);
+    return port && mails && { port: Number(port[1]), mails: mails[1] };
+  }, 30000, 100);
+  return {
+    port: told.port,
+    ...mailbox(told.mails),
+    async stop() {
+      helper.stdin.end();
+      await ended;
+    },
+  };
+}
+
+function quotedPrintable(text) {
+  const bytes = Buffer.from(text.replace(/=\r?\n/g, '').replace(/=([0-9A-F]{2})/g,
+    (_, hex) => String.fromCharCode(parseInt(hex, 16))), 'latin1');
+  return bytes.toString('utf8');
+}
+
+// A mail as the handler writes it: a quoted-printable text, alone or followed by attachments.
 function parseMail(text) {
-  const [head, ...rest] = text.replace(/\r\n/g, '\n').split('\n\n');
+  const cut = text.search(/\r?\n\r?\n/);
+  const head = text.slice(0, cut);
+  const body = text.slice(cut).replace(/^\r?\n\r?\n/, '');
   const headers = {};
-  for (const line of head.split('\n')) {
-    const cut = line.indexOf(': ');
-    if (cut > 0) headers[line.slice(0, cut).toLowerCase()] = line.slice(cut + 2);
+  for (const line of head.split(/\r?\n/)) {
+    const at = line.indexOf(': ');
+    if (at > 0) headers[line.slice(0, at).toLowerCase()] = line.slice(at + 2);
   }
-  return { headers, lines: rest.join('\n\n').replace(/\n+$/, '').split('\n') };
+  const boundary = /boundary="([^"]+)"/.exec(headers['content-type'] || '');
+  const parts = boundary ? body.split(`--${boundary[1]}`).slice(1, -1).map(parseMail) : [];
+  const textPart = boundary ? parts[0] : { headers, body };
+  const attachments = parts.slice(1).map((part) => ({
+    name: (/filename="([^"]*)"/.exec(part.headers['content-disposition'] || '') || [])[1],
+    type: (part.headers['content-type'] || '').split(';')[0],
+    content: Buffer.from(part.body.replace(/\s+/g, ''), 'base64'),
+  }));
+  const decoded = textPart.headers['content-transfer-encoding'] === 'quoted-printable'
+    ? quotedPrintable(textPart.body) : textPart.body;
+  return { headers, body, attachments, lines: decoded.replace(/\r\n/g, '\n').replace(/\n+$/, '').split('\n') };
 }
 
 // ---- The visitor -------------------------------------------------------------------------------
@@ -452,6 +509,9 @@ async function submitValid(visitor, server, work, site, withFile) {
     'Day: Wednesday', 'Department: Support', attachment ? `Attachment: ${attachment}` : 'Attachment:',
     'source: web'];
   equal('mail lists every field in element order', mail.lines, expected);
+  if (withFile)
+    equal('the chosen file is attached', mail.attachments.map((a) => [a.name, a.type, a.content.toString('utf8')]),
+      [['notes.txt', 'text/plain', UPLOAD_TEXT]]);
 
   const rows = fs.readFileSync(path.join(site, 'results.txt'), 'utf8').split('\r\n').filter((r) => r !== '');
   if (equal('results file: a header and one line', rows.length, 2)) {
@@ -513,38 +573,45 @@ async function submitIncomplete(visitor, server, url) {
   }
 }
 
-async function submitToPage(visitor, server, base) {
-  await visitor.open(`${base}/visit.html`, (shot) => near(shot.at(150, 21), [255, 255, 255], 2)
+async function submitToPage(visitor, server, base, name = 'visit') {
+  const what = name === 'visit' ? 'the visit' : `the form ${name}`;
+  await visitor.open(`${base}/${encodeURIComponent(name)}.html`, (shot) => near(shot.at(150, 21), [255, 255, 255], 2)
     && countPixels(shot, VISIT_AT.go, (c) => !near(c, [255, 255, 255], 10)) > 50);
-  const blank = [220, 40, 70, 50]; // no element here: the form's white or its picture
-  await waitFor('the background picture', async () => countPixels(await visitor.shot(), blank,
-    (c) => !near(c, [255, 255, 255], 8)) > blank[2] * blank[3] * 0.8, 5000)
-    .then(() => check('the background picture lies under the form', true),
-      (e) => check('the background picture lies under the form', false, e.message));
+  if (name === 'visit') {
+    const blank = [220, 40, 70, 50]; // no element here: the form's white or its picture
+    await waitFor('the background picture', async () => countPixels(await visitor.shot(), blank,
+      (c) => !near(c, [255, 255, 255], 8)) > blank[2] * blank[3] * 0.8, 5000)
+      .then(() => check('the background picture lies under the form', true),
+        (e) => check('the background picture lies under the form', false, e.message));
+  }
   await visitor.click(VISIT_AT.visitor);
   await visitor.type('Carla');
+  await visitor.press('Tab'); // into City, whose starting text the typing goes on from
+  await visitor.type(' Bonn');
   await visitor.click(VISIT_AT.go);
   // The player adds an empty query to the address it opens.
   await waitFor('the thank-you page', async () => visitor.page.url().replace(/\?$/, '') === `${base}/thanks.html`, 15000)
-    .then(() => check('the movie opens the thank-you page the handler names', true),
-      (e) => check('the movie opens the thank-you page the handler names', false, `${e.message}: ${visitor.page.url()}`));
+    .then(() => check(`${what}: the movie opens the thank-you page the handler names`, true),
+      (e) => check(`${what}: the movie opens the thank-you page the handler names`, false, `${e.message}: ${visitor.page.url()}`));
   const mails = server.takeMails();
-  if (equal('the visit is mailed', mails.length, 1)) {
-    equal('the visit goes to its form\'s address', mails[0].headers.to, 'visits@example.com');
-    equal('the visit carries its field', mails[0].lines, ['Visitor: Carla']);
+  if (equal(`${what} is mailed`, mails.length, 1)) {
+    equal(`${what} goes to its form's address`, mails[0].headers.to, 'visits@example.com');
+    equal(`${what} carries its fields, the caret after the starting text`, mails[0].lines,
+      ['Visitor: Carla', 'City: Town Bonn']);
   }
 }
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'formelion-movie-'));
   let server = null;
+  let apache = null;
   let browser = null;
   const watchdog = setTimeout(() => {
     if (server) server.stop();
-    console.log('FAIL the test took longer than two minutes');
+    console.log('FAIL the test took longer than three minutes');
     console.log(`${run.passed} passed, ${run.failed + 1} failed`);
     process.exit(1);
-  }, 118000);
+  }, 178000);
   try {
     const site = publish(work);
     server = await startServer(work, site);
@@ -569,6 +636,8 @@ async function main() {
     await submitValid(visitor, server, work, site, withFile);
     await submitIncomplete(visitor, server, url);
     await submitToPage(visitor, server, `http://127.0.0.1:${server.port}`);
+    apache = await startApache(work, site);
+    for (const name of ODD_NAMES) await submitToPage(visitor, apache, `http://127.0.0.1:${apache.port}`, name);
     equal('no script errors in the page', errors, []);
   } catch (e) {
     check('the test runs to its end', false, e instanceof Failed ? e.message : e.stack);
@@ -576,6 +645,7 @@ async function main() {
     clearTimeout(watchdog);
     if (browser) await browser.close().catch(() => {});
     if (server) server.stop();
+    if (apache) await apache.stop();
     if (run.failed === 0) fs.rmSync(work, { recursive: true, force: true });
     else console.log(`work folder kept: ${work}`);
   }

@@ -27,6 +27,7 @@ class FormView extends Sprite {
 	var fileLabel:TextField;
 	var notice:Notice;
 	var busy = false;
+	var token:Token;
 
 	public function new(form:Description, descriptionName:String, areaWidth:Int, areaHeight:Int) {
 		super();
@@ -44,11 +45,13 @@ class FormView extends Sprite {
 		if (form.backgroundImage != "")
 			sheet.addChild(picture(form.backgroundImage, 0, 0));
 		build();
+		token = new Token(handlerUrl());
 		addEventListener(Event.ADDED_TO_STAGE, onAdded);
 	}
 
 	function onAdded(_) {
 		removeEventListener(Event.ADDED_TO_STAGE, onAdded);
+		token.fetch();
 		for (field in fields)
 			if (field.record.flag("focused")) {
 				field.takeFocus();
@@ -248,13 +251,21 @@ class FormView extends Sprite {
 			};
 			return;
 		}
+		busy = true;
+		say("Sending…", true);
+		token.whenReady(send);
+	}
+
+	/** The protocol's fields first: the honeypot always goes, and always empty. */
+	function send(tokenValue:Null<String>) {
 		var elements = elementEntries();
 		var entries:Array<Entry> = [{name: "_form", value: descriptionName}];
+		if (tokenValue != null)
+			entries.push({name: "_token", value: tokenValue});
+		entries.push({name: "_website", value: ""});
 		entries = entries.concat(elements);
 		for (hidden in form.hidden)
 			entries.push({name: hidden.name, value: hidden.value});
-		busy = true;
-		say("Sending…", true);
 		Submission.send(handlerUrl(), entries, attachment.name, attachment.data, function(outcome) {
 			busy = false;
 			if (notice != null)

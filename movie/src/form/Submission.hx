@@ -54,11 +54,11 @@ class Submission {
 		return text;
 	}
 
-	/** The handler's urlencoded answer; anything without a result is a failure. */
-	public static function interpret(body:String):Outcome {
+	/** The keys and values of an urlencoded answer, the first of each key; null when it cannot be read. */
+	public static function answerFields(body:String):Map<String, String> {
 		var answer = new Map<String, String>();
 		if (body == null)
-			return Failed;
+			return null;
 		for (pair in StringTools.trim(body).split("&")) {
 			if (pair == "")
 				continue;
@@ -69,11 +69,19 @@ class Submission {
 				key = StringTools.urlDecode(key);
 				value = StringTools.urlDecode(value);
 			} catch (e:Dynamic) {
-				return Failed;
+				return null;
 			}
 			if (!answer.exists(key))
 				answer.set(key, value);
 		}
+		return answer;
+	}
+
+	/** The handler's urlencoded answer; anything without a result is a failure. */
+	public static function interpret(body:String):Outcome {
+		var answer = answerFields(body);
+		if (answer == null)
+			return Failed;
 		return switch (answer.get("result")) {
 			case "ok":
 				var page = answer.get("page");
@@ -83,6 +91,32 @@ class Submission {
 				Refused(message == null ? "" : message);
 			default:
 				Failed;
+		}
+	}
+
+	/** Loads the request and calls done once with the answer's text, or null when it failed. */
+	public static function load(request:URLRequest, done:Null<String>->Void) {
+		var loader = new URLLoader();
+		loader.dataFormat = URLLoaderDataFormat.TEXT;
+		var status = 0;
+		var finished = false;
+		var finish = function(body:Null<String>) {
+			if (finished)
+				return;
+			finished = true;
+			done(body);
+		};
+		loader.addEventListener(HTTPStatusEvent.HTTP_STATUS, function(e:HTTPStatusEvent) status = e.status);
+		loader.addEventListener(Event.COMPLETE, function(_) {
+			// Players that cannot tell the status report 0; only another known status fails.
+			finish(status != 0 && status != 200 ? null : Std.string(loader.data));
+		});
+		loader.addEventListener(IOErrorEvent.IO_ERROR, function(_) finish(null));
+		loader.addEventListener(SecurityErrorEvent.SECURITY_ERROR, function(_) finish(null));
+		try {
+			loader.load(request);
+		} catch (e:Dynamic) {
+			finish(null);
 		}
 	}
 
@@ -97,27 +131,6 @@ class Submission {
 			request.contentType = "application/x-www-form-urlencoded";
 			request.data = urlencoded(entries);
 		}
-		var loader = new URLLoader();
-		loader.dataFormat = URLLoaderDataFormat.TEXT;
-		var status = 0;
-		var finished = false;
-		var finish = function(outcome:Outcome) {
-			if (finished)
-				return;
-			finished = true;
-			done(outcome);
-		};
-		loader.addEventListener(HTTPStatusEvent.HTTP_STATUS, function(e:HTTPStatusEvent) status = e.status);
-		loader.addEventListener(Event.COMPLETE, function(_) {
-			// Players that cannot tell the status report 0; only another known status fails.
-			finish(status != 0 && status != 200 ? Failed : interpret(Std.string(loader.data)));
-		});
-		loader.addEventListener(IOErrorEvent.IO_ERROR, function(_) finish(Failed));
-		loader.addEventListener(SecurityErrorEvent.SECURITY_ERROR, function(_) finish(Failed));
-		try {
-			loader.load(request);
-		} catch (e:Dynamic) {
-			finish(Failed);
-		}
+		load(request, function(body) done(body == null ? Failed : interpret(body)));
 	}
 }

@@ -1,6 +1,9 @@
 package form;
 
 import flash.display.InteractiveObject;
+import flash.events.Event;
+import flash.events.FocusEvent;
+import flash.events.MouseEvent;
 import flash.text.TextField;
 
 /** A text input (one line) or a text area (several lines). */
@@ -13,6 +16,7 @@ class TextBox extends Field {
 
 	var areaMode:Bool;
 	var background:Int;
+	var pointed = false;
 
 	public function new(record:Record, form:Description) {
 		super(record, form);
@@ -40,7 +44,26 @@ class TextBox extends Field {
 		}
 		addChild(input);
 		wireFocus();
+		caretAtEndWhenTabbedInto();
 		redraw();
+	}
+
+	/**
+		Entered by the keyboard, the box puts the caret after its text, ready to go on typing; a
+		click leaves the caret where it pointed. Whether the press comes before or after the
+		focus, both are known by the next frame.
+	**/
+	function caretAtEndWhenTabbedInto() {
+		input.addEventListener(MouseEvent.MOUSE_DOWN, function(_) pointed = true);
+		input.addEventListener(FocusEvent.FOCUS_IN, function(_) {
+			input.addEventListener(Event.ENTER_FRAME, function settle(_) {
+				input.removeEventListener(Event.ENTER_FRAME, settle);
+				if (!pointed)
+					input.setSelection(input.length, input.length);
+				pointed = false;
+			});
+		});
+		input.addEventListener(FocusEvent.FOCUS_OUT, function(_) pointed = false);
 	}
 
 	override public function focusTarget():InteractiveObject {
