@@ -229,7 +229,9 @@ def publish(run, cli, handler, work):
     # The forms of the limits and the load, with the template's own settings.
     write_handler(site, "copying.php", template)
     write_handler(site, "load.php", template, "load.txt")
-    for name in ("unreachable.txt", "load.txt"):
+    write_handler(site, "capped.php", template, "capped.txt",
+                  {"SUBMISSIONS_PER_CLIENT_HOUR": 3, "RESULT_MAILS_PER_CLIENT_HOUR": 1})
+    for name in ("unreachable.txt", "load.txt", "capped.txt"):
         with open(os.path.join(site, name), "w", newline="") as f:
             f.write("\r\n")
     # Forms that keep no results file get the template as it is, but for the limits.
@@ -754,6 +756,18 @@ def test_retries(t):
                          token=token)
 
 
+def test_client_limits(t):
+    """Past its mails a client's submissions are still recorded; past its submissions it is told."""
+    outcomes = []
+    for i in range(4):
+        _, answer, _ = t.post(f"capped {i}", [("_form", "load.xml"), ("Name", f"n{i}")], path="/capped.php")
+        outcomes.append((answer.get("result"), TOO_MANY in answer.get("message", ""), len(t.mails())))
+    t.run.equal("capped client: mailed once, recorded thrice, then refused", outcomes,
+                [("ok", False, 1), ("ok", False, 0), ("ok", False, 0), ("error", True, 0)])
+    t.run.equal("capped client: the lines", [r.split("\t")[1] for r in t.results_rows("capped.txt")],
+                ["Name", "n0", "n1", "n2"])
+
+
 def test_results_file_guard(t):
     _, mails = t.expect_ok("script as results file", valid_fields(), path="/unsafe.php")
     t.run.equal("script as results file: still mailed", len(mails), 2)
@@ -775,7 +789,7 @@ FUNCTIONAL = (test_token_answer, test_valid_submission, test_sender, test_contac
               test_required, test_foreign_recipients, test_header_injection, test_control_characters,
               test_long_lines, test_answer_without_page, test_neutralised_values, test_limits,
               test_field_count, test_form_names, test_methods, test_quiet_refusals, test_retries,
-              test_results_file_guard, test_results_file_count)
+              test_client_limits, test_results_file_guard, test_results_file_count)
 
 
 def in_parallel(count, work, threads):
