@@ -86,14 +86,15 @@ function encodeHeader(string $text): string
     $words = [];
     $chunk = '';
     foreach (preg_split('//u', $text, -1, PREG_SPLIT_NO_EMPTY) as $char) {
-        if (strlen($chunk) + strlen($char) > 45) {
+        if (strlen($chunk) + strlen($char) > 39) {
             $words[] = $chunk;
             $chunk = '';
         }
         $chunk .= $char;
     }
     $words[] = $chunk;
-    return implode(' ', array_map(fn ($w) => '=?UTF-8?B?' . base64_encode($w) . '?=', $words));
+    // One encoded word a line keeps a long subject within the mail line limit.
+    return implode("\r\n ", array_map(fn ($w) => '=?UTF-8?B?' . base64_encode($w) . '?=', $words));
 }
 
 function isEmail(string $text): bool

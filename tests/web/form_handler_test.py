@@ -34,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_ROOT = os.path.dirname(os.path.dirname(HERE))
 
 REQ_MESSAGE = "Please fill in the starred fields & try again."
-SUBJECT = "Order from the shop \u2013 Caf\u00e9"
+SUBJECT = " ".join(["Order from the shop \u2013 Caf\u00e9"] + ["\u00e0 la carte"] * 80)
 PAGE = "https://example.com/thanks.html?from=form&x=1"
 AUTORESPONSE = "We will answer within two days."
 OWNER = "owner@example.com"
@@ -43,7 +43,7 @@ NOT_SENT = "could not be sent"
 TOKEN_DELAY = 3
 
 # Written by hand in the designer's format; publishing writes it out again in its own order.
-DESCRIPTION = """<?xml version="1.0" encoding="UTF-8"?>
+DESCRIPTION = f"""<?xml version="1.0" encoding="UTF-8"?>
 <form url="testform.php" window="_self" method="POST" fontname="Arial" width="500" height="600"
  bkcolor="0xFFFFFF" outlinecolor="0xFFFFFF" fontcolor="0x000000" themecolor="0xFFFF99"
  fontcolor2="#000000" bkcolor2="#FFFFFF" includeresults="false" emailuser="true"
@@ -51,7 +51,7 @@ DESCRIPTION = """<?xml version="1.0" encoding="UTF-8"?>
  autoresponse="We will answer within two days." transition="0">
 <hidden name="thankyoupage" value="https://example.com/thanks.html?from=form&amp;x=1"></hidden>
 <hidden name="mailto" value="owner;example=com"></hidden>
-<hidden name="subject" value="Order from the shop \u2013 Caf\u00e9"></hidden>
+<hidden name="subject" value="{SUBJECT}"></hidden>
 <label name="Intro" x="10" y="5" w="200" h="15" text="Order" fontname="Arial" fontcolor="0x000000" fontsize="13"></label>
 <image image="logo.jpg" x="300" y="5"></image>
 <textinput name="Full Name" x="10" y="30" w="175" h="22" initvalue="" bkcolor="0xFFFFFF" fontname="Arial" fontcolor="0x000000" required="true"></textinput>
