@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "info/tips_window.h"
+#include "platform/app_location.h"
 #include "platform/registry.h"
 #include "platform/widgets/message_box_prompts.h"
 #include "platform/widgets/qt_file_dialogs.h"
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     const QString title = QStringLiteral("Zentorix Flash Formelion");
     QApplication::setApplicationDisplayName(title);
     try {
-        setAppFolders(prepareApplicationFolders(QCoreApplication::applicationDirPath()));
+        const AppFolders located = locateAppFolders(QCoreApplication::applicationDirPath());
+        setAppFolders(prepareApplicationFolders(located.appFolder, located.installedDataFolder));
     } catch (const StartupError& error) {
         QMessageBox::critical(nullptr, title, QString::fromStdString(error.what()));
         return 1;
