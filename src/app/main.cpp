@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QMessageBox>
 #include <unistd.h>
 
@@ -21,6 +23,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString title = QStringLiteral("Zentorix Flash Formelion");
     QApplication::setApplicationDisplayName(title);
+    // Every window and dialog carries the icon; desktops match the windows to the desktop entry.
+    QIcon icon;
+    for (QDirIterator it(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        icon.addFile(it.next());
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zentorix.Formelion"));
     try {
         const AppFolders located = locateAppFolders(QCoreApplication::applicationDirPath());
         setAppFolders(prepareApplicationFolders(located.appFolder, located.installedDataFolder));
