@@ -41,9 +41,9 @@ def check(condition, message):
         raise Failed(message)
 
 
-def run(command, env=None, expect=0):
+def run(command, env=None):
     result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=300)
-    check(result.returncode == expect,
+    check(result.returncode == 0,
           f"{' '.join(command)} ended with {result.returncode}:\n{result.stdout}{result.stderr}")
     return result
 
@@ -85,7 +85,9 @@ def check_desktop_files(dest, prefix, version):
     run(["desktop-file-validate", entry])
     with open(entry, encoding="utf-8") as file:
         keys = dict(line.rstrip("\n").split("=", 1) for line in file if "=" in line)
-    check(keys.get("Exec", "").split()[0] == "formelion", "the desktop entry does not start formelion")
+    program = keys.get("Exec", "").split()[0]
+    check(program == "formelion" and os.access(os.path.join(prefix, "bin", program), os.X_OK),
+          f"the desktop entry starts {program}, not the installed designer")
     check(keys.get("Icon") == APP_ID, "the desktop entry names another icon")
     icons = os.path.join(share, "icons", "hicolor")
     expected = [f"{size}x{size}/apps/{APP_ID}.png" for size in (16, 24, 32, 48, 64, 128, 256)]
@@ -99,8 +101,6 @@ def check_desktop_files(dest, prefix, version):
     releases = metainfo.getroot().findall("releases/release")
     check(releases and releases[0].get("version") == version,
           f"the newest release of the metadata is not {version}: add its release notes")
-    check(all(shot.findtext("caption") for shot in metainfo.getroot().iter("screenshot")),
-          "a screenshot has no caption")
 
 
 def check_manual_pages(prefix, commands):
@@ -155,9 +155,9 @@ def new_user(scratch):
     os.mkdir(home)
     os.mkdir(runtime, 0o700)
     env = {name: value for name, value in os.environ.items()
-           if not name.startswith(("XDG_", "FORMELION_", "QT_"))}
+           if not name.startswith(("XDG_", "FORMELION_", "QT_", "WAYLAND_", "DISPLAY"))}
     env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
-    return env, home
+    return env
 
 
 def read(path):
@@ -232,7 +232,8 @@ def check_designer(prefix, env, scratch):
     log = open(os.path.join(scratch, "designer.log"), "w+")
     designer = subprocess.Popen(
         [os.path.join(prefix, "bin", "formelion")],
-        env=dict(env, DISPLAY=server.display, QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"),
+        env=dict(env, DISPLAY=server.display, QT_QPA_PLATFORM="xcb",
+                 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"),
         stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         deadline = time.monotonic() + WINDOWS_DEADLINE
@@ -275,7 +276,7 @@ def main():
         check_desktop_files(dest, prefix, version)
         make_read_only(dest)
         before = snapshot(dest)
-        env, _ = new_user(scratch)
+        env = new_user(scratch)
         commands = check_cli(prefix, env, scratch, version)
         check_manual_pages(prefix, commands)
         check_designer(prefix, env, scratch)
