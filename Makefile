@@ -1,9 +1,11 @@
 # make run   installs what is missing, builds the application folder and starts the designer
 # make test  installs what is missing, builds and runs every test headless
+# make deb   builds the Debian package in its own build folder, $(DEB_BUILD)
 # make bench builds and runs the benchmarks; make fuzz runs the description-file fuzzer for 60 s
 
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 APP_DIR    := $(BUILD)/app
 
 DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools \
@@ -11,16 +13,25 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
                 qt6-webengine-dev qt6-webengine-dev-tools \
                 php-cli php-xml python3 apache2 libapache2-mod-php \
                 libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssh-server openssl \
-                haxe nodejs chromium $(if $(shell command -v npm),,npm)
+                haxe nodejs chromium $(if $(shell command -v npm),,npm) \
+                desktop-file-utils appstream groff-base xdotool x11-utils
 FUZZ_PACKAGES := clang libclang-rt-dev
 
-.PHONY: run test bench fuzz build deps fuzz-deps clean
+.PHONY: run test deb bench fuzz build deps fuzz-deps clean
 
 run: build
 	$(APP_DIR)/formelion
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# A build of its own, which no run of the designer has written into, installed under /usr.
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DFORMELION_TESTS=OFF
+	cmake --build $(DEB_BUILD)
+	cd $(DEB_BUILD) && cpack
+	@echo "Install it with: sudo apt install ./$(DEB_BUILD)/formelion_*.deb"
 
 bench: build
 	$(BUILD)/bench/formelion_bench
@@ -55,4 +66,4 @@ fuzz-deps:
 	@bash tools/install-packages.sh $(FUZZ_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -3,12 +3,15 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "info/tips_window.h"
+#include "platform/app_location.h"
 #include "platform/registry.h"
 #include "platform/widgets/message_box_prompts.h"
 #include "platform/widgets/qt_file_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QMessageBox>
 #include <unistd.h>
 
@@ -20,8 +23,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString title = QStringLiteral("Zentorix Flash Formelion");
     QApplication::setApplicationDisplayName(title);
+    // Every window and dialog carries the icon; desktops match the windows to the desktop entry.
+    QIcon icon;
+    for (QDirIterator it(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        icon.addFile(it.next());
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zentorix.Formelion"));
     try {
-        setAppFolders(prepareApplicationFolders(QCoreApplication::applicationDirPath()));
+        const AppFolders located = locateAppFolders(QCoreApplication::applicationDirPath());
+        setAppFolders(prepareApplicationFolders(located.appFolder, located.installedDataFolder));
     } catch (const StartupError& error) {
         QMessageBox::critical(nullptr, title, QString::fromStdString(error.what()));
         return 1;

@@ -19,6 +19,7 @@
 #include "ftp/publish_options.h"
 #include "ftp/servers_window.h"
 #include "ftp/upload_window.h"
+#include "info/tips_file.h"
 #include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
 #include "platform/ftp_client.h"
@@ -118,12 +119,15 @@ void Tmain::openForm() {
 }
 
 void Tmain::openFromTemplate() {
-    const QString path = services_.fileDialogs.openFile(this, {QStringLiteral("Open From Template"),
-                                                               appFolders().templatesFolder,
-                                                               {},
-                                                               kXmlFilter,
-                                                               false,
-                                                               false});
+    const QString templates = QStringLiteral("Templates/");
+    const QString path =
+        services_.fileDialogs.openFile(this, {QStringLiteral("Open From Template"),
+                                              appFolders().startFolder(templates),
+                                              {},
+                                              kXmlFilter,
+                                              false,
+                                              false,
+                                              appFolders().dataFolders(templates)});
     if (!path.isEmpty())
         openTemplate(path);
 }
@@ -350,12 +354,8 @@ void Tmain::tabOrder() {
 }
 
 void Tmain::toggleTips() {
-    // The check mark has already flipped: rename the tips file to match it.
-    const QString folder = appFolders().appFolder;
-    const bool on = action(QStringLiteral("TipsAction"))->isChecked();
-    const QString from = on ? QStringLiteral("tips2.txt") : QStringLiteral("tips.txt");
-    const QString to = on ? QStringLiteral("tips.txt") : QStringLiteral("tips2.txt");
-    QFile::rename(FindIgnoringCase(folder, from), folder + to);
+    // The check mark has already flipped: switch the tips file to match it.
+    switchTips(action(QStringLiteral("TipsAction"))->isChecked());
 }
 
 void Tmain::setTipsSwitch(bool on) {

@@ -17,6 +17,7 @@
 #include "elements/item_element.h"
 #include "ftp/files_window.h"
 #include "info/about_window.h"
+#include "info/tips_file.h"
 #include "platform/app_folders.h"
 #include "platform/ftp_client.h"
 #include "platform/prompts.h"
@@ -95,7 +96,7 @@ Tmain::Tmain(Services services, QWidget* parent)
     setWindowState(settings_.state); // after the sizes, which would drop a maximised state
     setWindowTitle(kTitle);
     newForm();
-    setTipsSwitch(!FindIgnoringCase(appFolders().appFolder, QStringLiteral("tips.txt")).isEmpty());
+    setTipsSwitch(!findTipsFile().isEmpty());
     try {
         readHandlerTemplate();
     } catch (const FormError& error) {
@@ -118,10 +119,11 @@ void Tmain::restoreSettings() {
     for (auto [field, fallback] :
          {std::pair{&WindowSettings::openFolder, desktop},
           std::pair{&WindowSettings::saveFolder, desktop},
-          std::pair{&WindowSettings::backgroundFolder, folders.backgroundsFolder},
+          std::pair{&WindowSettings::backgroundFolder,
+                    folders.startFolder(QStringLiteral("Backgrounds/"))},
           std::pair{&WindowSettings::jpegFolder, folders.backgroundsFolder},
-          std::pair{&WindowSettings::buttonFolder, folders.buttonsFolder},
-          std::pair{&WindowSettings::imageFolder, folders.appFolder + QStringLiteral("Images")}})
+          std::pair{&WindowSettings::buttonFolder, folders.startFolder(QStringLiteral("Buttons/"))},
+          std::pair{&WindowSettings::imageFolder, folders.startFolder(QStringLiteral("Images"))}})
         if ((settings_.*field).isEmpty())
             settings_.*field = fallback;
     if (settings_.bounds.isValid())
@@ -181,7 +183,7 @@ void Tmain::buildActions() {
     }
     make("HelpAction", QStringLiteral("Formelion Help "), QKeySequence(Qt::Key_F1), [] {
         QDesktopServices::openUrl(
-            QUrl::fromLocalFile(appFolders().appFolder + QStringLiteral("help/index.html")));
+            QUrl::fromLocalFile(appFolders().dataPath(QStringLiteral("help/index.html"))));
     });
     make("OnlineHelpAction", QStringLiteral("Online Help"), {},
          [] { QDesktopServices::openUrl(QUrl(QLatin1String(kOnlineHelp))); });
@@ -356,7 +358,7 @@ void Tmain::buildSidePanel() {
     auto* picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("productPicture"));
     picture->setGeometry(21, 192, 150, 200);
-    picture->setPixmap(QPixmap(appFolders().appFolder + QStringLiteral("product.png")));
+    picture->setPixmap(QPixmap(appFolders().dataPath(QStringLiteral("product.png"))));
     picture->setCursor(Qt::PointingHandCursor);
     picture->installEventFilter(this);
     propertyPane_ = new PropertyPane(services_.prompts, page);
@@ -388,18 +390,23 @@ void Tmain::buildStatusBar() {
     topPanel_->setObjectName(QStringLiteral("topPanel"));
 }
 
-// From the first Save As Template on, "Open From Template..." lists the templates itself.
+// From the first Save As Template on, "Open From Template..." lists the templates itself: the
+// user's own first, then the installation's that the user has none of the same name of.
 void Tmain::rebuildTemplateMenu() {
     action(QStringLiteral("OpenFromTemplate1"))->setMenu(templateMenu_);
     templateMenu_->clear();
-    const QStringList templates =
-        QDir(appFolders().templatesFolder)
-            .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    QStringList templates;
+    for (const QString& folder : appFolders().dataFolders(QStringLiteral("Templates/")))
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            if (!templates.contains(name))
+                templates << name;
     for (const QString& name : templates) {
         QAction* entry = templateMenu_->addAction(CutAtFirstDot(name));
         connect(entry, &QAction::triggered, this, [this, entry] {
-            openTemplate(appFolders().templatesFolder + RemoveChar(entry->text(), u'&') +
-                         QStringLiteral(".xml"));
+            openTemplate(appFolders().dataPath(QStringLiteral("Templates/") +
+                                               RemoveChar(entry->text(), u'&') +
+                                               QStringLiteral(".xml")));
         });
     }
 }

@@ -7,6 +7,7 @@
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/file_helpers.h"
+#include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
 #include "platform/picture_codecs.h"
 #include "platform/prompts.h"
@@ -73,7 +74,8 @@ PictureImport::PictureImport(Prompts& prompts, FileDialogs& dialogs, WindowSetti
 bool PictureImport::addImage() {
     if (!currentForm)
         return false;
-    const QString chosen = pickPicture(QStringLiteral("Add an Image"), settings_.imageFolder);
+    const QString chosen = pickPicture(QStringLiteral("Add an Image"), settings_.imageFolder,
+                                       QStringLiteral("Images/"));
     if (chosen.isEmpty())
         return false;
     const std::optional<QString> path = preparePicture(chosen);
@@ -87,8 +89,8 @@ bool PictureImport::setBackgroundPicture() {
     ZXFlashForm* form = currentForm;
     if (!form)
         return false;
-    const QString chosen =
-        pickPicture(QStringLiteral("Form Background Image"), settings_.backgroundFolder);
+    const QString chosen = pickPicture(QStringLiteral("Form Background Image"),
+                                       settings_.backgroundFolder, QStringLiteral("Backgrounds/"));
     if (chosen.isEmpty())
         return false;
     form->setModified(true);
@@ -109,7 +111,8 @@ bool PictureImport::setButtonPicture() {
         form->currentElement()->kind() != ElementKind::Button)
         return false;
     auto& button = static_cast<ZXFormButton&>(*form->currentElement());
-    const QString chosen = pickPicture(QStringLiteral("Button Image"), settings_.buttonFolder);
+    const QString chosen = pickPicture(QStringLiteral("Button Image"), settings_.buttonFolder,
+                                       QStringLiteral("Buttons/"));
     if (chosen.isEmpty())
         return false;
     form->setModified(true);
@@ -117,9 +120,10 @@ bool PictureImport::setButtonPicture() {
     return path && button.LoadPicture(*path);
 }
 
-QString PictureImport::pickPicture(const QString& title, QString& folder) {
-    const QString path =
-        dialogs_.openFile(dialogParent_, {title, folder, {}, kPictureFilter, false, true});
+QString PictureImport::pickPicture(const QString& title, QString& folder, const QString& dataKind) {
+    const QString path = dialogs_.openFile(
+        dialogParent_,
+        {title, folder, {}, kPictureFilter, false, true, appFolders().dataFolders(dataKind)});
     if (!path.isEmpty())
         folder = folderOf(path);
     return path;

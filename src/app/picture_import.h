@@ -23,7 +23,8 @@ public:
     bool setButtonPicture();
 
 private:
-    QString pickPicture(const QString& title, QString& folder);
+    // The dialog also offers the folders of the installation's pictures of dataKind ("Images/").
+    QString pickPicture(const QString& title, QString& folder, const QString& dataKind);
     // The baseline JPEG file to use for path, or nothing when the command must stop.
     std::optional<QString> preparePicture(const QString& path);
     // The converted file; empty when the user cancelled; nothing when the conversion failed,

@@ -41,7 +41,7 @@ TpreviewWindow::TpreviewWindow(QWidget* owner)
     layout->addWidget(browser_);
     server_->addFolder(QStringLiteral("/"), appFolders().tempFolder);
     server_->addFolder(QStringLiteral("/ruffle/"),
-                       appFolders().appFolder + QStringLiteral("ruffle/"));
+                       appFolders().dataPath(QStringLiteral("ruffle/")));
 }
 
 void TpreviewWindow::showPage(const QString& pageName, QSize clientSize) {

@@ -16,14 +16,14 @@ void ensureFolder(const QString& path) {
 
 } // namespace
 
-AppFolders prepareApplicationFolders(const QString& appFolder) {
-    const AppFolders folders = AppFolders::under(appFolder);
+AppFolders prepareApplicationFolders(const QString& appFolder, const QString& installedDataFolder) {
+    const AppFolders folders = AppFolders::under(appFolder, installedDataFolder);
 
     if (QDir(folders.tempFolder).exists())
         DeleteMatchingFiles(folders.tempFolder, QStringLiteral("*.*"));
     else
         ensureFolder(folders.tempFolder);
-    QFile::copy(folders.appFolder + QStringLiteral("local.html"),
+    QFile::copy(folders.dataPath(QStringLiteral("local.html")),
                 folders.tempFolder + QStringLiteral("local.html"));
 
     for (const QString& folder : {folders.phpFolder, folders.templatesFolder,

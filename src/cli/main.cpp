@@ -3,7 +3,7 @@
 #include "cli/command_arguments.h"
 #include "cli/form_commands.h"
 #include "document/app_switches.h"
-#include "platform/app_folders.h"
+#include "platform/app_location.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // text is measured, nothing is shown
     qInstallMessageHandler(dropToolkitChatter);
     QGuiApplication app(argc, argv);
-    setAppFolders(AppFolders::under(QCoreApplication::applicationDirPath()));
+    setAppFolders(locateAppFolders(QCoreApplication::applicationDirPath()));
     copyStyleOnCreate = true;
     return run(app.arguments().mid(1));
 }

@@ -67,7 +67,7 @@ public:
         form_.deriveOutputNames();
         checkFormFileName(form_.fileName);
         checkResultsFileName(form_.settings);
-        replaceByCopy(appFolders().appFolder + QStringLiteral("vornform.swf"), form_.movieName);
+        replaceByCopy(appFolders().dataPath(QStringLiteral("vornform.swf")), form_.movieName);
         writeHandler();
         writeDescription(form_, folder_);
         written_ << folder_ + form_.fileName.toLower();
@@ -101,7 +101,8 @@ private:
     void writeHandler() {
         const FormSettings& s = form_.settings;
         if (handlerTemplateText.isEmpty() || !s.savesResultsFile()) {
-            replaceByCopy(appFolders().phpFolder + form_.handlerTemplateName, s.url);
+            replaceByCopy(appFolders().dataPath(QStringLiteral("php/") + form_.handlerTemplateName),
+                          s.url);
             return;
         }
         static const QRegularExpression placeholder(QStringLiteral(R"(\s=\s'\[FILENAME\])"),
@@ -172,7 +173,7 @@ private:
 } // namespace
 
 void readHandlerTemplate() {
-    const QString path = appFolders().phpFolder + QStringLiteral("vornform.php");
+    const QString path = appFolders().dataPath(QStringLiteral("php/vornform.php"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw FormError(QStringLiteral("Could not read the form handler template %1: %2")
@@ -187,7 +188,7 @@ void readHandlerTemplate() {
 }
 
 QStringList emulatorFiles() {
-    const QString folder = appFolders().appFolder + QStringLiteral("ruffle/");
+    const QString folder = appFolders().dataPath(QStringLiteral("ruffle/"));
     QStringList files;
     for (const QString& name :
          QDir(folder).entryList({QStringLiteral("*.js"), QStringLiteral("*.wasm"),

@@ -75,7 +75,7 @@ bool IsValidEmail(const QString& text) {
 }
 
 QString ReadDefaultEmail() {
-    QFile file(appFolders().appFolder + QStringLiteral("email.txt"));
+    QFile file(appFolders().dataPath(QStringLiteral("email.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QString line = QString::fromUtf8(file.readLine());

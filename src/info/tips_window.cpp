@@ -1,13 +1,9 @@
 #include "info/tips_window.h"
 
-#include "elements/file_helpers.h"
-
-#include "platform/app_folders.h"
+#include "info/tips_file.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -26,7 +22,6 @@ const QColor skyBlue(0xA6, 0xCA, 0xF0);
 constexpr int frameWidth = 6;
 constexpr int textMargin = frameWidth + 12;
 
-// The folder's files are named without regard to letter case wherever the tips file is meant.
 // The tip stands on a near-white frame around a shade from sky blue down to white.
 class TipPage : public QWidget {
 public:
@@ -98,9 +93,9 @@ TwTips::TwTips(QWidget* parent, QRandomGenerator* random)
 }
 
 void TwTips::loadTips(QRandomGenerator& random) {
-    tipsFilePath_ = FindIgnoringCase(appFolders().appFolder, QStringLiteral("TIPS.TXT"));
-    QFile file(tipsFilePath_);
-    if (tipsFilePath_.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QString path = findTipsFile();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QTextStream in(&file);
     while (!in.atEnd())
@@ -134,12 +129,9 @@ void TwTips::previousTip() {
 }
 
 void TwTips::done(int result) {
+    if (!showOnStartup_->isChecked() && !tips_.isEmpty())
+        switchTips(false);
     tips_.clear();
-    if (!showOnStartup_->isChecked() && !tipsFilePath_.isEmpty()) {
-        // A failed rename only means the tips come back at the next start.
-        QFile::rename(tipsFilePath_,
-                      QFileInfo(tipsFilePath_).dir().filePath(QStringLiteral("tips2.txt")));
-    }
     QDialog::done(result);
 }
 

@@ -7,9 +7,9 @@ class QCheckBox;
 class QLabel;
 class QRandomGenerator;
 
-// The quick tips shown once after start-up, read from the tips file of the application folder.
-// Unticking "Show Tips on Startup" renames that file when the window closes, so later starts
-// find no tips.
+// The quick tips shown once after start-up, read from the tips file (see tips_file.h).
+// Unticking "Show Tips on Startup" switches that file off when the window closes, so later
+// starts find no tips.
 class TwTips : public QDialog {
     Q_OBJECT
 
@@ -36,7 +36,6 @@ private:
     void nextTip();
     void previousTip();
 
-    QString tipsFilePath_;
     QStringList tips_;
     qsizetype tipIndex_ = 0;
     QLabel* tipText_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,6 +13,7 @@ struct FileDialogRequest {
     QString filter;       // "XML Files (*.xml)" style
     bool confirmOverwrite = true;
     bool picturePreview = false;
+    QStringList places = {}; // folders offered beside the list, for data kept in more than one
 };
 
 // Every file dialog of the program goes through this, so tests can script the answers. An empty

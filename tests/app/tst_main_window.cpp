@@ -132,6 +132,7 @@ private slots:
     void saveNamesAndFolders();
     void saveAsTemplateFeedsTheTemplateMenu();
     void openFromTemplateDialog();
+    void installedProgramReadsTheInstallation();
     void openKeepsRecentFiles();
     void unwritableRecentFilesStopsOpen();
     void unreadableDescription_data();
@@ -529,6 +530,65 @@ void MainWindowTest::openFromTemplateDialog() {
     // A template counts as never saved.
     QVERIFY(window.form()->folder.isEmpty());
     QVERIFY(prompts_.notices.isEmpty());
+}
+
+// Installed, the user's folder is the application folder and the installation's data is found
+// from it: the handler template, the movie, the tips, the templates and the pictures. Nothing is
+// written into the installation.
+void MainWindowTest::installedProgramReadsTheInstallation() {
+    const QString installation = app_->path() + QStringLiteral("/installation/");
+    for (const char* folder : {"php", "Templates", "Images"})
+        QVERIFY(QDir(installation).mkpath(QLatin1String(folder)));
+    QVERIFY(writeFile(installation + QStringLiteral("php/vornform.php"),
+                      "<?php\n$saveFile = '[FILENAME]';\n?>\n"));
+    QVERIFY(writeFile(installation + QStringLiteral("vornform.swf"), "FWS installed movie"));
+    QVERIFY(writeFile(installation + QStringLiteral("tips.txt"), "An installed tip.\n"));
+    QVERIFY(writeFile(installation + QStringLiteral("Images/star.jpg"), "picture"));
+    const QString contact = writeForm(installation + QStringLiteral("Templates/contact.xml"), 2);
+    const auto installed = treeBelow(installation);
+    const QString user = app_->path() + QStringLiteral("/user/");
+    setAppFolders(prepareApplicationFolders(user, installation));
+    const QString templates = appFolders().templatesFolder;
+
+    Tmain& window = makeWindow();
+    QVERIFY2(prompts_.notices.isEmpty(), qPrintable(prompts_.notices.join(u'|')));
+    QVERIFY(window.action(QStringLiteral("TipsAction"))->isChecked());
+
+    // The dialogs start where there is something to choose and offer both folders.
+    window.action(QStringLiteral("newImage"))->trigger();
+    dialogs_.answers << contact;
+    window.action(QStringLiteral("OpenFromTemplate1"))->trigger();
+    QCOMPARE(dialogs_.requests[0].folder, installation + QStringLiteral("Images"));
+    QCOMPARE(dialogs_.requests[0].places, (QStringList{user + QStringLiteral("Images/"),
+                                                       installation + QStringLiteral("Images/")}));
+    QCOMPARE(dialogs_.requests[1].folder, installation + QStringLiteral("Templates/"));
+    QCOMPARE(dialogs_.requests[1].places,
+             (QStringList{templates, installation + QStringLiteral("Templates/")}));
+    QCOMPARE(window.form()->elements().size(), size_t(2));
+
+    // Templates are saved in the user's folder and listed before the installation's.
+    prepareSavableForm();
+    dialogs_.answers << templates + QStringLiteral("news") << out(QStringLiteral("shop.html"));
+    window.action(QStringLiteral("SaveAsTemplate1"))->trigger();
+    QMenu* menu = window.action(QStringLiteral("OpenFromTemplate1"))->menu();
+    QVERIFY(menu);
+    QStringList entries;
+    for (const QAction* entry : menu->actions())
+        entries << entry->text();
+    QCOMPARE(entries, (QStringList{QStringLiteral("news"), QStringLiteral("contact")}));
+    QCOMPARE(dialogs_.requests[2].folder, templates);
+
+    window.action(QStringLiteral("SaveAction"))->trigger();
+    QCOMPARE(readFile(out(QStringLiteral("shop.swf"))), QByteArray("FWS installed movie"));
+    QVERIFY(readFile(out(QStringLiteral("shop.php"))).startsWith("<?php"));
+
+    prompts_.choices << Prompts::Answer::No;
+    menu->actions().last()->trigger();
+    QCOMPARE(countOf(*window.form(), ElementKind::TextInput), 2);
+
+    window.action(QStringLiteral("TipsAction"))->trigger();
+    QVERIFY(QFile::exists(user + QStringLiteral("tips2.txt")));
+    QCOMPARE(treeBelow(installation), installed);
 }
 
 void MainWindowTest::openKeepsRecentFiles() {

@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "platform/app_location.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -18,9 +21,17 @@ private slots:
     void missingPreviewPageIsNoError();
     void blockedFolderStopsStartup_data();
     void blockedFolderStopsStartup();
+    void locatesTheApplicationFolder_data();
+    void locatesTheApplicationFolder();
+    void installedStartUpPreparesTheUsersFolder();
+    void dataIsTheUsersOwnBeforeTheInstallations_data();
+    void dataIsTheUsersOwnBeforeTheInstallations();
+    void cleanup();
 
 private:
     std::unique_ptr<QTemporaryDir> app_;
+    const QByteArray savedHome_ = qgetenv("HOME");
+    const QByteArray savedDataHome_ = qgetenv("XDG_DATA_HOME");
 };
 
 namespace {
@@ -37,6 +48,11 @@ bool writeFile(const QString& path, const QByteArray& content) {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFileIn(const QString& root, const QString& relativePath, const QByteArray& content) {
+    return QDir(root).mkpath(QFileInfo(relativePath).path()) &&
+           writeFile(QDir(root).filePath(relativePath), content);
 }
 
 } // namespace
@@ -130,6 +146,129 @@ void StartupTest::blockedFolderStopsStartup() {
     } catch (const StartupError& error) {
         QVERIFY2(QString::fromStdString(error.what()).contains(blocked), error.what());
     }
+}
+
+void StartupTest::cleanup() {
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("HOME", savedHome_);
+    restore("XDG_DATA_HOME", savedDataHome_);
+}
+
+void StartupTest::locatesTheApplicationFolder_data() {
+    QTest::addColumn<bool>("dataBeside");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("dataHomeSet");
+    QTest::addColumn<QString>("appFolder"); // relative to the test's root
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("a build: the data beside the executable")
+        << true << true << true << "prefix/bin/" << false;
+    QTest::newRow("installed: no data beside the executable")
+        << false << true << true << "data-home/formelion/" << true;
+    QTest::newRow("installed, without XDG_DATA_HOME")
+        << false << true << false << "home/.local/share/formelion/" << true;
+    QTest::newRow("data beside an executable the user cannot write")
+        << true << false << true << "data-home/formelion/" << true;
+}
+
+// The installation is reached from the executable's own folder, so any prefix works.
+void StartupTest::locatesTheApplicationFolder() {
+    QFETCH(bool, dataBeside);
+    QFETCH(bool, writable);
+    QFETCH(bool, dataHomeSet);
+    QFETCH(QString, appFolder);
+    QFETCH(bool, installed);
+    if (!writable && geteuid() == 0)
+        QSKIP("root writes into every folder");
+    const QString root = app_->path() + u'/';
+    const QString bin = root + QStringLiteral("prefix/bin");
+    QVERIFY(writeFileIn(root, QStringLiteral("prefix/share/formelion/php/vornform.php"), "<?php"));
+    QVERIFY(QDir().mkpath(bin));
+    if (dataBeside)
+        QVERIFY(writeFileIn(bin, QStringLiteral("php/vornform.php"), "<?php"));
+    if (!writable)
+        QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+    qputenv("HOME", QFile::encodeName(root + QStringLiteral("home")));
+    if (dataHomeSet)
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("data-home")));
+    else
+        qunsetenv("XDG_DATA_HOME");
+
+    const AppFolders folders = locateAppFolders(bin);
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(folders.appFolder, root + appFolder);
+    QCOMPARE(folders.tempFolder, root + appFolder + QStringLiteral("Temp/"));
+    QCOMPARE(folders.installedDataFolder,
+             installed ? root + QStringLiteral("prefix/share/formelion/") : QString());
+    QVERIFY(!QFileInfo::exists(folders.appFolder) || !installed);
+}
+
+// The first start of an installed program makes the user's folder; the installation stays as it
+// was and gives the preview page.
+void StartupTest::installedStartUpPreparesTheUsersFolder() {
+    const QString installation = app_->path() + QStringLiteral("/share/formelion");
+    QVERIFY(writeFileIn(installation, QStringLiteral("local.html"), "<p>installed</p>"));
+    QVERIFY(writeFileIn(installation, QStringLiteral("php/vornform.php"), "<?php"));
+    QVERIFY(writeFileIn(installation, QStringLiteral("Templates/contact.xml"), "<form/>"));
+    const auto installed = treeBelow(installation);
+    const QString user = app_->path() + QStringLiteral("/home/.local/share/formelion/");
+
+    const AppFolders folders = prepareApplicationFolders(user, installation);
+
+    QCOMPARE(folders.appFolder, user);
+    QCOMPARE(folders.installedDataFolder, installation + u'/');
+    const QMap<QString, QByteArray> prepared{
+        {"Backgrounds/", {}}, {"Buttons/", {}},
+        {"Temp/", {}},        {"Temp/local.html", "<p>installed</p>"},
+        {"Templates/", {}},   {"php/", {}}};
+    QCOMPARE(treeBelow(user), prepared);
+    QCOMPARE(treeBelow(installation), installed);
+}
+
+void StartupTest::dataIsTheUsersOwnBeforeTheInstallations_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("relativePath"); // a folder's ends with "/" and holds one file
+    QTest::addColumn<bool>("userHasIt");
+    QTest::addColumn<bool>("installationHasIt");
+    QTest::addColumn<bool>("readFromUser");
+
+    const QString handler = QStringLiteral("php/vornform.php");
+    const QString email = QStringLiteral("email.txt");
+    QTest::newRow("a build reads its own folder, even for a missing file")
+        << false << email << false << true << true;
+    QTest::newRow("only the installation has the file")
+        << true << handler << false << true << false;
+    QTest::newRow("the user's own copy comes first") << true << handler << true << true << true;
+    QTest::newRow("a folder only the installation has")
+        << true << QStringLiteral("ruffle/") << false << true << false;
+    QTest::newRow("a missing file is the installation's")
+        << true << email << false << false << false;
+}
+
+void StartupTest::dataIsTheUsersOwnBeforeTheInstallations() {
+    QFETCH(bool, installed);
+    QFETCH(QString, relativePath);
+    QFETCH(bool, userHasIt);
+    QFETCH(bool, installationHasIt);
+    QFETCH(bool, readFromUser);
+    const QString user = app_->path() + QStringLiteral("/user/");
+    const QString installation = app_->path() + QStringLiteral("/installation/");
+    const QString file =
+        relativePath.endsWith(u'/') ? relativePath + QStringLiteral("ruffle.js") : relativePath;
+    if (userHasIt)
+        QVERIFY(writeFileIn(user, file, "user's"));
+    if (installationHasIt)
+        QVERIFY(writeFileIn(installation, file, "installation's"));
+
+    const AppFolders folders = AppFolders::under(user, installed ? installation : QString());
+
+    QCOMPARE(folders.dataPath(relativePath), (readFromUser ? user : installation) + relativePath);
 }
 
 QTEST_GUILESS_MAIN(StartupTest)

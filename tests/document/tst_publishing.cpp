@@ -121,6 +121,7 @@ private slots:
     void handlerTemplateLines();
     void missingHandlerTemplate();
     void emulatorGoesWithTheFormWhenAskedFor();
+    void installedDataIsPublished();
 
 private:
     QString templatePath() const { return appFolders().phpFolder + QStringLiteral("vornform.php"); }
@@ -135,7 +136,6 @@ void TestPublishing::initTestCase() {
     QVERIFY(app_.isValid());
     savedFolders_ = appFolders();
     savedTemplateText_ = handlerTemplateText;
-    setAppFolders(AppFolders::under(app_.path()));
 }
 
 void TestPublishing::cleanupTestCase() {
@@ -145,6 +145,7 @@ void TestPublishing::cleanupTestCase() {
 
 // Some tests change the movie and the templates; each starts from the same installation.
 void TestPublishing::init() {
+    setAppFolders(AppFolders::under(app_.path()));
     writeFile(appFolders().appFolder + QStringLiteral("vornform.swf"), kMovie);
     writeFile(templatePath(), kTemplate);
     writeFile(appFolders().phpFolder + QStringLiteral("other.php"), "<?php // other ?>\n");
@@ -709,6 +710,39 @@ void TestPublishing::emulatorGoesWithTheFormWhenAskedFor() {
     QCOMPARE(page, QByteArray(plainPage).replace(
                        "charset=iso-8859-1\" /></head>\r\n",
                        "charset=iso-8859-1\" />\r\n<script src=\"ruffle.js\"></script></head>\r\n"));
+}
+
+// Installed, the movie, the handler templates and the player come from the installation unless
+// the user's folder has a copy of its own.
+void TestPublishing::installedDataIsPublished() {
+    QTemporaryDir root;
+    const QString installation = folderOf(root, QStringLiteral("installation"));
+    const QString user = folderOf(root, QStringLiteral("user"));
+    writeFile(installation + QStringLiteral("vornform.swf"), "FWS installed movie");
+    writeFile(installation + QStringLiteral("php/vornform.php"), kTemplate);
+    writeFile(installation + QStringLiteral("php/other.php"), "<?php // installed ?>\n");
+    writeFile(installation + QStringLiteral("ruffle/ruffle.js"), "player");
+    writeFile(user + QStringLiteral("php/other.php"), "<?php // the user's own ?>\n");
+    setAppFolders(AppFolders::under(user, installation));
+    handlerTemplateText.clear();
+    readHandlerTemplate();
+    ZXFlashForm form(host_);
+    form.settings.saveResults = true;
+    form.settings.resultsFileName = QStringLiteral("data.txt");
+    QTemporaryDir substituted, copied;
+
+    publish(form, folderOf(substituted), {true});
+    form.handlerTemplateName = QStringLiteral("other.php");
+    form.settings.saveResults = false;
+    publish(form, folderOf(copied));
+
+    QCOMPARE(readAll(substituted.filePath(QStringLiteral("myform.swf"))),
+             QByteArray("FWS installed movie"));
+    QCOMPARE(readAll(substituted.filePath(QStringLiteral("myform.php"))),
+             substitutedTemplate(QStringLiteral("data.txt")));
+    QCOMPARE(readAll(substituted.filePath(QStringLiteral("ruffle.js"))), QByteArray("player"));
+    QCOMPARE(readAll(copied.filePath(QStringLiteral("myform.php"))),
+             QByteArray("<?php // the user's own ?>\n"));
 }
 
 QTEST_MAIN(TestPublishing)

@@ -1,4 +1,5 @@
 #include "info/about_window.h"
+#include "info/tips_file.h"
 #include "info/tips_window.h"
 #include "platform/app_folders.h"
 
@@ -44,6 +45,7 @@ private slots:
     void closingKeepsOrSwitchesOffTheTips_data();
     void closingKeepsOrSwitchesOffTheTips();
     void checkBoxReportsEachClickAtOnce();
+    void installedTipsAreSwitchedOffInTheUsersFolder();
 
     void aboutWindowNamesTheProduct();
     void aboutLinkOpensTheProductPage();
@@ -252,6 +254,41 @@ void InfoWindowsTest::checkBoxReportsEachClickAtOnce() {
     QCOMPARE(switched[1].first().toBool(), true);
     QCOMPARE(switched[2].first().toBool(), false);
     QVERIFY(window.isVisible());
+}
+
+// The installation is never written: its tips are switched off by a copy in the user's folder,
+// which the main window's switch then renames as it would the build's own file.
+void InfoWindowsTest::installedTipsAreSwitchedOffInTheUsersFolder() {
+    QDir root(app_->path());
+    QVERIFY(root.mkpath(QStringLiteral("installation")) && root.mkpath(QStringLiteral("user")));
+    writeTips(QStringLiteral("installation/tips.txt"), kThreeTips);
+    setAppFolders(AppFolders::under(root.filePath(QStringLiteral("user")),
+                                    root.filePath(QStringLiteral("installation"))));
+    const auto filesIn = [&root](const char* folder) {
+        return QDir(root.filePath(QLatin1String(folder))).entryList(QDir::Files, QDir::Name);
+    };
+    const QStringList installed{QStringLiteral("tips.txt")};
+
+    TwTips window;
+    QVERIFY(window.hasTips());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.findChild<QCheckBox*>(), Qt::LeftButton);
+    window.close();
+
+    QCOMPARE(filesIn("user"), QStringList{QStringLiteral("tips2.txt")});
+    QFile copy(root.filePath(QStringLiteral("user/tips2.txt")));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("first tip\nsecond tip\nlast tip\n"));
+    QVERIFY(!TwTips().hasTips());
+
+    switchTips(true);
+    QCOMPARE(filesIn("user"), QStringList{QStringLiteral("tips.txt")});
+    QVERIFY(TwTips().hasTips());
+    switchTips(false);
+    QCOMPARE(filesIn("user"), QStringList{QStringLiteral("tips2.txt")});
+    QVERIFY(findTipsFile().isEmpty());
+    QCOMPARE(filesIn("installation"), installed);
 }
 
 void InfoWindowsTest::aboutWindowNamesTheProduct() {

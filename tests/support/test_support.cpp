@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSize>
 
 bool ScriptedPrompts::askYesNo(const QString& text) {
@@ -21,4 +24,20 @@ void RecordingHost::showCoordinates(int left, int top) {
 bool RecordingHost::save() {
     ++saves;
     return saveSucceeds;
+}
+
+QMap<QString, QByteArray> treeBelow(const QString& root) {
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        QFile file(path);
+        if (it.fileInfo().isDir())
+            tree.insert(relative + u'/', {});
+        else
+            tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
+    }
+    return tree;
 }

@@ -3,6 +3,7 @@
 #include "document/document_host.h"
 #include "platform/prompts.h"
 
+#include <QMap>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -46,3 +47,7 @@ public:
 private:
     ScriptedPrompts prompts_;
 };
+
+// Every file and folder below root by its path relative to root, folders ending with "/", with
+// the files' bytes. Taken before and after, it shows whatever was written under root.
+QMap<QString, QByteArray> treeBelow(const QString& root);

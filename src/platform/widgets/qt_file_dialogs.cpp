@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
+#include <QUrl>
 
 namespace {
 
@@ -34,6 +35,10 @@ QString run(QWidget* parent, const FileDialogRequest& request, QFileDialog::Acce
         dialog.selectFile(request.fileName);
     if (request.picturePreview)
         addPicturePreview(dialog);
+    QList<QUrl> sidebar = dialog.sidebarUrls();
+    for (const QString& place : request.places)
+        sidebar << QUrl::fromLocalFile(place);
+    dialog.setSidebarUrls(sidebar);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
