@@ -286,8 +286,7 @@ void FtpClientTest::listingsOfUnixAndDosServers() {
 
 int FtpClientTest::startServer(TestServer& server, int protocol, const QString& root,
                                const QStringList& extraArguments) {
-    // Found from the tests folder: a compiler cache may give the source file a relative name.
-    const QString folder = QFileInfo(QFINDTESTDATA("platform/ftp_servers/ftp_server.py")).path();
+    const QString folder = QFileInfo(QFINDTESTDATA("ftp_servers/ftp_server.py")).path();
     if (protocol == FtpConnection::Sftp) {
         return server.start(folder + QStringLiteral("/sftp_server.py"),
                             QStringList{QStringLiteral("--root"), root, QStringLiteral("--work"),
