@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/form_settings.h"
+#include "document/surface_picture.h"
 #include "elements/base_component.h"
 
 #include <QHash>
@@ -76,6 +77,8 @@ public:
     ZXFormBkImage& addImage();
     // Creates the element a record describes, as reading a file does, and lets it read the record.
     ZXFormBaseComponent& addFromRecord(ElementKind kind, const QDomElement& record);
+    // The same for a record that undo or the clipboard held (heldRecord).
+    ZXFormBaseComponent& addFromHeldRecord(ElementKind kind, const QDomElement& record);
 
     // Puts the elements in the given order, which must hold every element once: the order of
     // writing, and so of the published form's tab key.
@@ -118,6 +121,8 @@ public:
     void dragOnSurface(QPoint point);
     void clickSurface();
     void releaseSurface();
+    // Drops the band without selecting anything.
+    void cancelBand();
     bool bandDragging() const { return bandDragging_; }
     // The band's outline, from its smaller to its larger corner, both included.
     QRect band() const;
@@ -136,6 +141,8 @@ private:
     // Removes the elements for which remove is true, in one pass.
     template <class Predicate> void removeElements(Predicate remove);
     template <class Extreme, class Move> void align(int start, Extreme extreme, Move move);
+    SurfacePictureInputs surfacePictureInputs() const;
+    // Brings surfacePicture up to date, drawing again only what changed since it was drawn.
     void paintSurfacePicture();
     void indexName(const QString& name);
     void unindexName(const QString& name);
@@ -146,6 +153,7 @@ private:
     bool modified_ = false;
     bool extendingSelection_ = false;
     bool bandDragging_ = false;
+    SurfacePictureInputs surfacePictureDrawnFrom_;
     QPoint bandAnchor_;
     QPoint bandCorner_;
     quint64 nextListOrder_ = 1;
