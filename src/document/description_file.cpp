@@ -239,6 +239,7 @@ bool loadFromFile(ZXFlashForm& form, const QString& folder, const QString& fileN
         return false;
     }
     const StyleCopyPause pause;
+    const ZXFlashForm::NoticeBatch batch(form);
     readHandlerSettings(form, folder, fileName);
     form.folder = folder;
     form.fileName = fileName.toLower();

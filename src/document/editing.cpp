@@ -21,8 +21,8 @@ template <class Predicate> void ZXFlashForm::removeElements(Predicate remove) {
             currentElement_ = nullptr;
         return true;
     });
-    host_.clearCoordinates();
-    host_.hidePropertyPanels();
+    clearCoordinates();
+    hidePanels();
 }
 
 void ZXFlashForm::deleteSelected() {
@@ -90,7 +90,7 @@ void ZXFlashForm::nudgeSelected(int dx, int dy) {
         ZXFormBaseComponent& element = *it->second;
         records += moveRecord(element.handle(), element.left(), element.top());
         element.moveTo(element.left() + dx, element.top() + dy);
-        host_.showCoordinates(element.left(), element.top());
+        showCoordinates(element.left(), element.top());
     }
     if (!records.isEmpty())
         undoHistory.append(undoEntry(records));

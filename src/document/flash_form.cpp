@@ -230,6 +230,6 @@ bool ZXFlashForm::release() {
             break;
         }
     }
-    host_.clearCoordinates();
+    clearCoordinates();
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DocumentHost;
@@ -37,6 +38,24 @@ public:
     ZXFlashForm& operator=(const ZXFlashForm&) = delete;
 
     DocumentHost& host() const { return host_; }
+
+    // While one lives, changes to many elements tell the window only their outcome, when the last
+    // one ends: the Ctrl key's state is asked once, and the status bar and the inspector are set
+    // once. Opening, pasting, undoing and band selection run under one.
+    class NoticeBatch {
+    public:
+        explicit NoticeBatch(ZXFlashForm& form);
+        ~NoticeBatch();
+        NoticeBatch(const NoticeBatch&) = delete;
+        NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+    private:
+        ZXFlashForm& form_;
+    };
+
+    // The host's status bar and inspector, or their final state at the end of a batch.
+    void showCoordinates(int left, int top);
+    void clearCoordinates();
 
     FormSettings settings;
     int width = 350;
@@ -144,6 +163,10 @@ private:
     SurfacePictureInputs surfacePictureInputs() const;
     // Brings surfacePicture up to date, drawing again only what changed since it was drawn.
     void paintSurfacePicture();
+    bool ctrlHeld();
+    void showPanelOf(ZXFormBaseComponent& element);
+    void hidePanels();
+    void flushNotices();
     void indexName(const QString& name);
     void unindexName(const QString& name);
 
@@ -153,6 +176,13 @@ private:
     bool modified_ = false;
     bool extendingSelection_ = false;
     bool bandDragging_ = false;
+
+    int noticeBatches_ = 0;
+    std::optional<bool> batchCtrl_;
+    // What the window is to show when the batch ends: coordinates (none for cleared), and the
+    // element whose panel is shown (0 for hidden).
+    std::optional<std::optional<QPoint>> pendingCoordinates_;
+    std::optional<quint32> pendingPanel_;
     SurfacePictureInputs surfacePictureDrawnFrom_;
     QPoint bandAnchor_;
     QPoint bandCorner_;

@@ -75,6 +75,7 @@ void ZXFlashForm::undo() {
     // Entries of many thousands of moves are read as a stream: a document tree would cost
     // many times what the change itself did.
     QXmlStreamReader reader(undoHistory.takeLast());
+    const NoticeBatch batch(*this);
     QDomDocument records;
     if (reader.readNextStartElement() && reader.name() == u"undo") {
         while (reader.readNextStartElement()) {
@@ -109,17 +110,11 @@ void ZXFlashForm::cutSelection() {
 void ZXFlashForm::paste() {
     if (clipboardText.isEmpty())
         return;
-    struct Finish {
-        ZXFlashForm& form;
-        ~Finish() {
-            form.showPropertyPanel();
-            copyStyleOnCreate = true;
-        }
-    } finish{*this};
+    const StyleCopyPause pause;
+    const NoticeBatch batch(*this);
     const QDomElement root = parseSnippet(clipboardText, QStringLiteral("clipboard"));
     if (root.tagName() != u"form")
         return;
-    copyStyleOnCreate = false;
     for (QDomElement record = root.firstChildElement(); !record.isNull();
          record = record.nextSiblingElement()) {
         const std::optional<ElementKind> kind = elementKindForTag(record.tagName());
