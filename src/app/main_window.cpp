@@ -62,7 +62,12 @@ Tmain::Tmain(Services services, QWidget* parent)
       recentFiles_(appFolders().appFolder + QStringLiteral("mri.txt")) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Zentorix Flash Formacle"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // Where the classic face is missing, a narrow one of its size keeps the side panel's rows
+    // whole.
+    QFont classic(QStringLiteral("MS Sans Serif"), 8);
+    classic.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                         QStringLiteral("Arial")});
+    setFont(classic);
     restoreSettings();
     pictureImport_ =
         std::make_unique<PictureImport>(services_.prompts, services_.fileDialogs, settings_, this);
@@ -348,7 +353,7 @@ void Tmain::buildSidePanel() {
     layout->setContentsMargins(6, 6, 4, 4);
     sideTabs_ = new QTabWidget(panel);
     sideTabs_->setFixedSize(200, 448);
-    auto* page = new QWidget;
+    auto* page = new QWidget(sideTabs_); // measured in the window's font from the start
     page->setObjectName(QStringLiteral("formSettingsPage"));
     auto* picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("productPicture"));

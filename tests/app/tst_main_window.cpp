@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +165,8 @@ private slots:
     void addElementKeysBeatTextFields();
     void closeHidesTheElementPanel();
     void openGrowsTheWindowNoFurtherThanTheScreen();
+    void formSettingsRowsFit();
+    void elementPanelsHideThePictureBehind();
 
 private:
     Tmain& makeWindow();
@@ -882,6 +885,48 @@ void MainWindowTest::openGrowsTheWindowNoFurtherThanTheScreen() {
     QVERIFY2(window.height() <= std::max(screen.height(), window.minimumHeight()),
              qPrintable(QStringLiteral("%1 high").arg(window.height())));
     QVERIFY(window.width() <= std::max(screen.width(), window.minimumWidth()));
+}
+
+// Every caption and field of the form settings panel shows whole: none covers another, none
+// reaches past the panel, and the number fields keep room for their up and down buttons.
+void MainWindowTest::formSettingsRowsFit() {
+    Tmain& window = makeWindow();
+    showWindow();
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("formSettingsPanel"));
+    const QList<QWidget*> parts = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(parts.size() >= 12);
+    for (const QWidget* part : parts) {
+        const QString what =
+            part->objectName() + u' ' +
+            (qobject_cast<const QLabel*>(part) ? qobject_cast<const QLabel*>(part)->text()
+                                               : QString());
+        QVERIFY2(panel->rect().contains(part->geometry()), qPrintable(what));
+        for (const QWidget* other : parts)
+            QVERIFY2(other == part || !part->geometry().intersects(other->geometry()),
+                     qPrintable(what + QStringLiteral(" covers ") + other->objectName()));
+        if (qobject_cast<const QSpinBox*>(part))
+            QVERIFY2(part->width() >= part->minimumSizeHint().width(), qPrintable(what));
+    }
+}
+
+// The product picture lies behind the element panels; a shown panel hides it.
+void MainWindowTest::elementPanelsHideThePictureBehind() {
+    Tmain& window = makeWindow();
+    showWindow();
+    QPixmap red(150, 200);
+    red.fill(Qt::red);
+    window.findChild<QLabel*>(QStringLiteral("productPicture"))->setPixmap(red);
+    window.action(QStringLiteral("newtextbox"))->trigger();
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("textFieldProps"));
+    QVERIFY(panel->isVisible());
+    QWidget* page = window.findChild<QWidget*>(QStringLiteral("formSettingsPage"));
+    const QImage shown =
+        page->grab(QRect(panel->mapTo(page, QPoint(0, 0)), panel->size())).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
+    QCOMPARE(redPixels, 0);
 }
 
 QTEST_MAIN(MainWindowTest)
