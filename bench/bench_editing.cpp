@@ -41,9 +41,13 @@ std::vector<QRect> boundsOf(const ZXFlashForm& form) {
     return bounds;
 }
 
-// The band over the whole form touches every element, and a band adds to the selection.
+// A band over every element, and a band adds to the selection. The elements reach beyond the
+// largest form a file may ask for.
 void selectAll(ZXFlashForm& form) {
-    form.selectInBand(QPoint(0, 0), QPoint(form.width, form.height));
+    QRect all;
+    for (const auto& element : form.elements())
+        all |= element->bounds();
+    form.selectInBand(QPoint(0, 0), all.bottomRight() + QPoint(1, 1));
     const auto& elements = form.elements();
     require(
         std::all_of(elements.begin(), elements.end(), [](const auto& e) { return e->selected(); }),

@@ -1,11 +1,12 @@
 // Runs every benchmark suite, then prints all their ratios on the last lines.
 
 #include "bench_description.h"
+#include "bench_designer.h"
 #include "bench_editing.h"
 #include "document/app_switches.h"
 #include "document/form_error.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -22,7 +23,7 @@ void dropToolkitChatter(QtMsgType type, const QMessageLogContext&, const QString
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // text is measured, nothing is shown
     qInstallMessageHandler(dropToolkitChatter);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     copyStyleOnCreate = true;
 
     QTemporaryDir dir;
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
         std::vector<Ratio> ratios = runDescriptionSuite(folder);
         const std::vector<Ratio> editing = runEditingSuite(folder);
         ratios.insert(ratios.end(), editing.begin(), editing.end());
+        const std::vector<Ratio> designer = runDesignerSuite(folder);
+        ratios.insert(ratios.end(), designer.begin(), designer.end());
         printRatios(ratios);
     } catch (const FormError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));

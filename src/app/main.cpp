@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // No application display name: the window system would append it to every caption.
     const QString title = QStringLiteral("Zentorix Flash Formelion");
-    QApplication::setApplicationDisplayName(title);
     // Every window and dialog carries the icon; desktops match the windows to the desktop entry.
     QIcon icon;
     for (QDirIterator it(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    MessageBoxPrompts prompts;
+    MessageBoxPrompts prompts(title);
     QtFileDialogs fileDialogs;
     Registry registry;
     Tmain window({prompts, fileDialogs, registry});

@@ -52,6 +52,7 @@ bool Tmain::releaseForm() {
     surface_ = nullptr;
     form_.reset();
     currentForm = nullptr;
+    propertyPane_->hidePanels();
     updateFormCommands();
     return true;
 }

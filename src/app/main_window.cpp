@@ -31,6 +31,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -62,7 +63,12 @@ Tmain::Tmain(Services services, QWidget* parent)
       recentFiles_(appFolders().appFolder + QStringLiteral("mri.txt")) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Zentorix Flash Formacle"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // Where the classic face is missing, a narrow one of its size keeps the side panel's rows
+    // whole.
+    QFont classic(QStringLiteral("MS Sans Serif"), 8);
+    classic.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                         QStringLiteral("Arial")});
+    setFont(classic);
     restoreSettings();
     pictureImport_ =
         std::make_unique<PictureImport>(services_.prompts, services_.fileDialogs, settings_, this);
@@ -83,6 +89,7 @@ Tmain::Tmain(Services services, QWidget* parent)
     canvas_->installEventFilter(this);
     designArea_->setWidget(canvas_);
     designArea_->viewport()->installEventFilter(this);
+    qApp->installEventFilter(this); // for the command keys that text fields would take
 
     buildActions();
     buildMenus();
@@ -162,14 +169,9 @@ void Tmain::buildActions() {
     make("PasteAction", QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V")),
          &Tmain::paste);
     make("deleteAction", QStringLiteral("Delete"), {}, &Tmain::deleteSelection);
-    // Ctrl+T adds a label from the design surface and opens the tab order elsewhere.
+    // From the design surface Ctrl+T adds a label instead: see eventFilter.
     make("TabOrderAction", QStringLiteral("Tab Order"), QKeySequence(QStringLiteral("Ctrl+T")),
-         [this] {
-             if (surface_ && surface_->hasFocus())
-                 addElement(ElementKind::Label);
-             else
-                 tabOrder();
-         });
+         &Tmain::tabOrder);
     make("TabOrderFromSurface", QStringLiteral("Tab Order"), QKeySequence(QStringLiteral("Ctrl+A")),
          [this] {
              if (surface_ && surface_->hasFocus())
@@ -202,7 +204,7 @@ void Tmain::buildActions() {
     } adds[] = {{"newtextbox", ElementKind::TextInput, "Ctrl+P"},
                 {"newCheckBox", ElementKind::CheckBox, "Ctrl+B"},
                 {"newradiobutton", ElementKind::RadioButton, "Ctrl+R"},
-                {"newLabel", ElementKind::Label, ""}, // its Ctrl+T is shared, see above
+                {"newLabel", ElementKind::Label, ""}, // Ctrl+T only from the surface
                 {"newDropDown", ElementKind::DropDown, "Ctrl+D"},
                 {"newList", ElementKind::List, "Ctrl+L"},
                 {"newtextfield", ElementKind::TextArea, "Ctrl+E"},
@@ -353,7 +355,7 @@ void Tmain::buildSidePanel() {
     layout->setContentsMargins(6, 6, 4, 4);
     sideTabs_ = new QTabWidget(panel);
     sideTabs_->setFixedSize(200, 448);
-    auto* page = new QWidget;
+    auto* page = new QWidget(sideTabs_); // measured in the window's font from the start
     page->setObjectName(QStringLiteral("formSettingsPage"));
     auto* picture = new QLabel(page);
     picture->setObjectName(QStringLiteral("productPicture"));
@@ -496,10 +498,12 @@ void Tmain::fitToForm(int formWidth, int formHeight) {
         window.rwidth() += formWidth - area.width() + 20;
     if (area.height() < formHeight)
         window.rheight() += formHeight - area.height() + 20;
-    resize(window);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.left() + (screen.width() - width()) / 2,
-         screen.top() + (screen.height() - height()) / 2);
+    // Never beyond the screen's work area: the design area scrolls instead.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    resize(window.boundedTo(screen.size() - frame));
+    move(screen.left() + (screen.width() - frameGeometry().width()) / 2,
+         screen.top() + (screen.height() - frameGeometry().height()) / 2);
 }
 
 bool Tmain::save() {
@@ -519,9 +523,55 @@ void Tmain::centreForm() {
     surface_->lower();
 }
 
+namespace {
+
+// The keys of the add-element commands, which work everywhere in the main window.
+bool isAddElementKey(const QKeyEvent& key) {
+    if (key.modifiers() != Qt::ControlModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_P:
+    case Qt::Key_B:
+    case Qt::Key_R:
+    case Qt::Key_D:
+    case Qt::Key_L:
+    case Qt::Key_E:
+    case Qt::Key_I:
+    case Qt::Key_U:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isCtrlT(const QKeyEvent& key) {
+    return key.modifiers() == Qt::ControlModifier && key.key() == Qt::Key_T;
+}
+
+} // namespace
+
 bool Tmain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == designArea_->viewport() && event->type() == QEvent::Resize)
         centreForm();
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != this)
+            return false;
+        // Text fields would take these keys for their own editing; the commands come first.
+        if (isAddElementKey(*key))
+            return true;
+        // The surface's own menu gives Ctrl+T to "Add Label", ahead of the main menu's Tab Order.
+        if (watched == surface_ && isCtrlT(*key)) {
+            event->accept();
+            return true;
+        }
+    }
+    if (watched == surface_ && event->type() == QEvent::KeyPress &&
+        isCtrlT(*static_cast<QKeyEvent*>(event))) {
+        addElement(ElementKind::Label);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (watched == canvas_ && form_ && press->modifiers().testFlag(Qt::ControlModifier)) {

@@ -46,6 +46,19 @@ QString withJpegExtension(const QString& path) {
     return path.left(path.size() - extensionOf(path).size()) + QStringLiteral(".jpeg");
 }
 
+// What the user is told of a picture that could not be read.
+QString pictureProblemText(const QString& path, const PictureProblem& problem) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (problem.kind != PictureProblem::Kind::TooLarge)
+        return QStringLiteral("The picture %1 could not be read.").arg(shown);
+    return QStringLiteral("The picture %1 is too large: %2 x %3 pixels. Pictures of up to %4 "
+                          "million pixels can be used.")
+        .arg(shown)
+        .arg(problem.size.width())
+        .arg(problem.size.height())
+        .arg(largestPicturePixels() / 1000000);
+}
+
 // A failed load still names the picture, so that the element keeps its place in the published
 // form and the user can put the file back.
 void showPicture(ZXFormBkImage& image, const QString& path) {
@@ -144,6 +157,12 @@ std::optional<QString> PictureImport::preparePicture(const QString& path) {
                             .arg(QDir::toNativeSeparators(path), error));
         return std::nullopt;
     }
+    // A sound header may still announce more pixels than can be read.
+    PictureProblem problem;
+    if (readPicture(path, &problem).isNull()) {
+        prompts_.notify(pictureProblemText(path, problem));
+        return std::nullopt;
+    }
     if (!progressive)
         return path;
     // The movie shows no progressive JPEG, but the user may still insist on the original.
@@ -163,10 +182,10 @@ std::optional<QString> PictureImport::convertToJpeg(const QString& source, const
     if (chosen.isEmpty())
         return QString();
     const QString target = withJpegExtension(chosen);
-    const QImage picture = readPicture(source);
+    PictureProblem problem;
+    const QImage picture = readPicture(source, &problem);
     if (picture.isNull()) {
-        prompts_.notify(QStringLiteral("The picture %1 could not be read.")
-                            .arg(QDir::toNativeSeparators(source)));
+        prompts_.notify(pictureProblemText(source, problem));
         return std::nullopt;
     }
     if (!writeBaselineJpeg(picture, target)) {

@@ -27,6 +27,11 @@ int caption(const QString& text, QWidget* parent, int left, int row) {
     return left + width + 2;
 }
 
+// A caption that ends just before the control at right.
+void captionBefore(const QString& text, QWidget* parent, int right, int row) {
+    caption(text, parent, right - 2 - (parent->fontMetrics().horizontalAdvance(text) + 2), row);
+}
+
 QToolButton* pictureButton(QStyle::StandardPixmap icon, const char* objectName, QWidget* parent,
                            QRect geometry) {
     auto* button = new QToolButton(parent);
@@ -43,12 +48,13 @@ ColorPicker* colorField(const char* objectName, QWidget* parent, QRect geometry)
     return picker;
 }
 
-QSpinBox* sizeField(const char* objectName, int maximum, QWidget* parent, QRect geometry) {
+// Wide enough for its largest number and its up and down buttons.
+QSpinBox* sizeField(const char* objectName, int maximum, QWidget* parent, int left, int top) {
     auto* field = new QSpinBox(parent);
     field->setObjectName(QLatin1String(objectName));
     field->setRange(0, maximum);
     field->setValue(400);
-    field->setGeometry(geometry);
+    field->setGeometry(left, top, std::max(52, field->minimumSizeHint().width()), kRowHeight);
     return field;
 }
 
@@ -70,18 +76,18 @@ FormSettingsPanel::FormSettingsPanel(QWidget* parent) : QWidget(parent) {
     caption(QStringLiteral("Form Highlight Color:"), this, 0, 2);
     themeColor_ =
         colorField("themeColor", this, QRect(kPanelWidth - 60, 2 * kRowPitch, 60, kRowHeight));
+    // The second field of a row keeps to the right edge, its caption just before it.
     int left = caption(QStringLiteral("Background:"), this, 0, 3);
     bkColor_ = colorField("bkColor", this, QRect(left, 3 * kRowPitch, kColorWidth, kRowHeight));
-    // The border field keeps to the right edge, its caption just before it.
-    const QString border = QStringLiteral("Border:");
     const int borderLeft = kPanelWidth - kColorWidth;
-    caption(border, this, borderLeft - fontMetrics().horizontalAdvance(border) - 4, 3);
+    captionBefore(QStringLiteral("Border:"), this, borderLeft, 3);
     outlineColor_ =
         colorField("outlineColor", this, QRect(borderLeft, 3 * kRowPitch, kColorWidth, kRowHeight));
     left = caption(QStringLiteral("Width:"), this, 0, 4);
-    width_ = sizeField("width", 1000, this, QRect(left, 4 * kRowPitch, 52, kRowHeight));
-    left = caption(QStringLiteral("Height:"), this, left + 56, 4);
-    height_ = sizeField("height", 5000, this, QRect(left, 4 * kRowPitch, 52, kRowHeight));
+    width_ = sizeField("width", 1000, this, left, 4 * kRowPitch);
+    height_ = sizeField("height", 5000, this, 0, 4 * kRowPitch);
+    height_->move(kPanelWidth - height_->width(), height_->y());
+    captionBefore(QStringLiteral("Height:"), this, height_->x(), 4);
     left = caption(QStringLiteral("Transition:"), this, 0, 5);
     transition_ =
         makePickList({QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Right"),

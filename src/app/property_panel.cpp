@@ -28,6 +28,8 @@ ElementPanel::ElementPanel(ElementKind kind, const char* objectName, int height,
     : QWidget(parent), prompts_(prompts), kind_(kind) {
     setObjectName(QLatin1String(objectName));
     resize(kFieldLeft + kFieldWidth, height);
+    // The product picture lies behind the panels: they paint the page's background over it.
+    setAutoFillBackground(true);
     hide();
 }
 

@@ -8,6 +8,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// Resizing stops here, so an element keeps a client area to be selected and dragged by.
+constexpr int kMinimumElementSize = 12;
+
+// The pixels a band's outline covers.
+QRegion bandOutline(const QRect& band) {
+    QRegion outline(band.adjusted(-1, -1, 1, 1));
+    return band.width() > 2 && band.height() > 2 ? outline - band.adjusted(1, 1, -1, -1) : outline;
+}
+
+} // namespace
+
 Qt::CursorShape cursorForZone(HitZone zone) {
     switch (zone) {
     case HitZone::Left:
@@ -28,7 +41,10 @@ Qt::CursorShape cursorForZone(HitZone zone) {
     Q_UNREACHABLE();
 }
 
-QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta) {
+QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta, int minimum) {
+    // A side already nearer than the minimum stays where it is rather than jumping away.
+    const int minWidth = std::min(minimum, start.width());
+    const int minHeight = std::min(minimum, start.height());
     int left = start.left(), top = start.top();
     int right = start.left() + start.width(), bottom = start.top() + start.height();
     const bool movesLeft =
@@ -40,13 +56,13 @@ QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta) {
     const bool movesBottom =
         zone == HitZone::Bottom || zone == HitZone::BottomLeft || zone == HitZone::BottomRight;
     if (movesLeft)
-        left = std::min(left + delta.x(), right);
+        left = std::min(left + delta.x(), right - minWidth);
     if (movesRight)
-        right = std::max(right + delta.x(), left);
+        right = std::max(right + delta.x(), left + minWidth);
     if (movesTop)
-        top = std::min(top + delta.y(), bottom);
+        top = std::min(top + delta.y(), bottom - minHeight);
     if (movesBottom)
-        bottom = std::max(bottom + delta.y(), top);
+        bottom = std::max(bottom + delta.y(), top + minHeight);
     return QRect(left, top, right - left, bottom - top);
 }
 
@@ -63,7 +79,8 @@ void FormSurface::syncSize() {
 
 void FormSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    form_.paintSurface(painter, event->rect());
+    for (const QRect& exposed : event->region())
+        form_.paintSurface(painter, exposed);
 }
 
 ZXFormBaseComponent* FormSurface::elementAt(QPoint point) const {
@@ -85,21 +102,24 @@ void FormSurface::updateCursor(QPoint point) {
     setCursor(cursorForZone(form_.borderHitTest(point)));
 }
 
+ZXFormBaseComponent* FormSurface::pressedElement() const {
+    return pressedHandle_ ? form_.findByHandle(pressedHandle_) : nullptr;
+}
+
 void FormSurface::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     pressPoint_ = point;
     globalPressPoint_ = event->globalPosition().toPoint();
     ctrlAtStart_ = event->modifiers().testFlag(Qt::ControlModifier);
-    pressed_ = elementAt(point);
-    if (pressed_) {
-        zone_ = pressed_->HitTest(point - pressed_->bounds().topLeft());
-        startBounds_ = pressed_->bounds();
+    ZXFormBaseComponent* pressed = elementAt(point);
+    pressedHandle_ = pressed ? pressed->handle() : 0;
+    if (pressed) {
+        // Only the client area selects; the edges resize whatever is selected.
+        zone_ = pressed->HitTest(point - pressed->bounds().topLeft());
+        startBounds_ = pressed->bounds();
         gesture_ = event->button() != Qt::LeftButton ? Gesture::None
                    : zone_ == HitZone::Client        ? Gesture::ElementPressed
                                                      : Gesture::ResizeElement;
-        if (gesture_ == Gesture::ResizeElement)
-            pressed_->Select();
-        update();
         return;
     }
     zone_ = form_.borderHitTest(point);
@@ -114,6 +134,8 @@ void FormSurface::mousePressEvent(QMouseEvent* event) {
 
 void FormSurface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    if (gesture_ != Gesture::None && event->buttons() == Qt::NoButton)
+        cancelGesture();
     const bool moveKey = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     switch (gesture_) {
     case Gesture::None:
@@ -121,10 +143,15 @@ void FormSurface::mouseMoveEvent(QMouseEvent* event) {
         break;
     case Gesture::ElementPressed:
     case Gesture::DragElement:
-        dragElement(point, event->modifiers());
-        break;
     case Gesture::ResizeElement:
-        resizeElement(point);
+        if (ZXFormBaseComponent* pressed = pressedElement()) {
+            if (gesture_ == Gesture::ResizeElement)
+                resizeElement(*pressed, point);
+            else
+                dragElement(*pressed, point, event->modifiers());
+        } else {
+            cancelGesture();
+        }
         break;
     case Gesture::ResizeForm:
         resizeForm(event->globalPosition().toPoint());
@@ -132,43 +159,58 @@ void FormSurface::mouseMoveEvent(QMouseEvent* event) {
     case Gesture::Band:
     case Gesture::MoveForm:
         if (moveKey || gesture_ == Gesture::MoveForm) {
-            gesture_ = Gesture::MoveForm;
+            if (gesture_ == Gesture::Band) {
+                // The form follows the pointer from here on; the band it began is dropped.
+                form_.cancelBand();
+                update(form_.band().adjusted(-1, -1, 1, 1));
+                gesture_ = Gesture::MoveForm;
+            }
             emit formMoved(pos() + point - pressPoint_);
             return;
         }
-        form_.dragOnSurface(point);
-        update();
+        moveBand(point);
         break;
     }
 }
 
-void FormSurface::dragElement(QPoint point, Qt::KeyboardModifiers modifiers) {
-    const bool image = pressed_->kind() == ElementKind::Image;
+// Repaints only the outlines of the band before and after: a band over a large form would
+// otherwise repaint everything it covers at every step.
+void FormSurface::moveBand(QPoint point) {
+    QRegion outlines = bandOutline(form_.band());
+    form_.dragOnSurface(point);
+    outlines += bandOutline(form_.band());
+    update(outlines);
+}
+
+void FormSurface::dragElement(ZXFormBaseComponent& pressed, QPoint point,
+                              Qt::KeyboardModifiers modifiers) {
+    const bool image = pressed.kind() == ElementKind::Image;
     if (gesture_ == Gesture::ElementPressed) {
         // Pictures move only with the plain left button.
         if (image && modifiers != Qt::NoModifier)
             return;
-        pressed_->Select();
+        pressed.Select();
+        update();
         gesture_ = Gesture::DragElement;
     }
-    const QRect before = pressed_->bounds();
+    const QRect before = pressed.bounds();
     const QPoint to = startBounds_.topLeft() + point - pressPoint_;
-    pressed_->moveTo(to.x(), to.y());
-    update(before.united(pressed_->bounds()).adjusted(-1, -1, 1, 1));
+    pressed.moveTo(to.x(), to.y());
+    update(before.united(pressed.bounds()).adjusted(-1, -1, 1, 1));
 }
 
-void FormSurface::resizeElement(QPoint point) {
+void FormSurface::resizeElement(ZXFormBaseComponent& pressed, QPoint point) {
     // Shown as it goes without recording; the resize is recorded once when the button is let go.
-    const QRect before = pressed_->bounds();
-    const QRect r = resizedBounds(startBounds_, zone_, point - pressPoint_);
-    pressed_->restoreBounds(r.left(), r.top(), r.width(), r.height());
-    update(before.united(pressed_->bounds()).adjusted(-1, -1, 1, 1));
+    const QRect before = pressed.bounds();
+    const QRect r = resizedBounds(startBounds_, zone_, point - pressPoint_, kMinimumElementSize);
+    pressed.restoreBounds(r.left(), r.top(), r.width(), r.height());
+    update(before.united(pressed.bounds()).adjusted(-1, -1, 1, 1));
 }
 
 void FormSurface::resizeForm(QPoint globalPoint) {
-    const QRect r = resizedBounds(startBounds_, zone_, globalPoint - globalPressPoint_);
-    form_.width = std::max(r.width(), 1);
-    form_.height = std::max(r.height(), 1);
+    const QRect r = resizedBounds(startBounds_, zone_, globalPoint - globalPressPoint_, 1);
+    form_.width = r.width();
+    form_.height = r.height();
     syncSize();
     update();
     emit formResized();
@@ -181,23 +223,27 @@ void FormSurface::mouseReleaseEvent(QMouseEvent* event) {
 
 void FormSurface::finishGesture(QPoint point, Qt::MouseButton button) {
     const Gesture gesture = std::exchange(gesture_, Gesture::None);
+    ZXFormBaseComponent* pressed = pressedElement();
+    pressedHandle_ = 0;
     switch (gesture) {
     case Gesture::ElementPressed:
-        pressed_->Select();
+        if (pressed)
+            pressed->Select();
         break;
     case Gesture::DragElement:
         // Pictures move without snapping or undo; they are painted behind the rest anyway.
-        if (pressed_->kind() != ElementKind::Image)
-            pressed_->finishMove(startBounds_.topLeft(), ctrlAtStart_);
+        if (pressed && pressed->kind() != ElementKind::Image)
+            pressed->finishMove(startBounds_.topLeft(), ctrlAtStart_);
         break;
-    case Gesture::ResizeElement: {
-        const QRect end = pressed_->bounds();
-        pressed_->restoreBounds(startBounds_.left(), startBounds_.top(), startBounds_.width(),
-                                startBounds_.height());
-        pressed_->setBounds(end.left(), end.top(), end.width(), end.height());
-        form_.setModified(true);
+    case Gesture::ResizeElement:
+        if (pressed) {
+            const QRect end = pressed->bounds();
+            pressed->restoreBounds(startBounds_.left(), startBounds_.top(), startBounds_.width(),
+                                   startBounds_.height());
+            pressed->setBounds(end.left(), end.top(), end.width(), end.height());
+            form_.setModified(true);
+        }
         break;
-    }
     case Gesture::Band:
         if (button == Qt::LeftButton && rect().contains(point))
             form_.clickSurface();
@@ -208,8 +254,23 @@ void FormSurface::finishGesture(QPoint point, Qt::MouseButton button) {
     case Gesture::None:
         break;
     }
-    pressed_ = nullptr;
     update();
+}
+
+void FormSurface::cancelGesture() {
+    const Gesture gesture = std::exchange(gesture_, Gesture::None);
+    ZXFormBaseComponent* pressed = pressedElement();
+    if (pressed && (gesture == Gesture::ResizeElement || gesture == Gesture::DragElement)) {
+        const QRect shown = pressed->bounds();
+        pressed->restoreBounds(startBounds_.left(), startBounds_.top(), startBounds_.width(),
+                               startBounds_.height());
+        update(shown.united(startBounds_).adjusted(-1, -1, 1, 1));
+    }
+    pressedHandle_ = 0;
+    if (form_.bandDragging()) {
+        update(form_.band().adjusted(-1, -1, 1, 1));
+        form_.cancelBand();
+    }
 }
 
 void FormSurface::keyPressEvent(QKeyEvent* event) {
@@ -241,5 +302,7 @@ void FormSurface::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormSurface::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu takes the mouse: this surface would never see the button go up.
+    cancelGesture();
     emit contextMenuWanted(event->globalPos());
 }

@@ -49,14 +49,20 @@ private:
     // The element drawn on top at point, if any.
     ZXFormBaseComponent* elementAt(QPoint point) const;
     void updateCursor(QPoint point);
-    void dragElement(QPoint point, Qt::KeyboardModifiers modifiers);
-    void resizeElement(QPoint point);
+    void moveBand(QPoint point);
+    void dragElement(ZXFormBaseComponent& pressed, QPoint point, Qt::KeyboardModifiers modifiers);
+    void resizeElement(ZXFormBaseComponent& pressed, QPoint point);
     void resizeForm(QPoint globalPoint);
     void finishGesture(QPoint point, Qt::MouseButton button);
+    // Ends the gesture without its effect: the button went up where the surface did not see it
+    // (a menu or a message took the mouse), or the pressed element is gone.
+    void cancelGesture();
+    // The element the gesture began on, looked up again: a key may have deleted it since.
+    ZXFormBaseComponent* pressedElement() const;
 
     ZXFlashForm& form_;
     Gesture gesture_ = Gesture::None;
-    ZXFormBaseComponent* pressed_ = nullptr;
+    quint32 pressedHandle_ = 0;
     HitZone zone_ = HitZone::Client;
     QPoint pressPoint_;
     QPoint globalPressPoint_; // the form's own drags move the widget under the pointer
@@ -65,5 +71,5 @@ private:
 };
 
 Qt::CursorShape cursorForZone(HitZone zone);
-// The bounds after dragging the given side or corner by delta; sizes never go below zero.
-QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta);
+// The bounds after dragging the given side or corner by delta; sizes never go below minimum.
+QRect resizedBounds(const QRect& start, HitZone zone, QPoint delta, int minimum);

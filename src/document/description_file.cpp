@@ -6,6 +6,7 @@
 #include "document/file_writing.h"
 #include "document/flash_form.h"
 #include "document/form_error.h"
+#include "document/xml_nesting.h"
 #include "elements/bk_image.h"
 #include "elements/file_helpers.h"
 #include "elements/text_helpers.h"
@@ -18,6 +19,12 @@
 namespace {
 
 const QLatin1String kLineEnd("\r\n");
+
+// What the inspector's Width and Height fields allow.
+constexpr int kMaxFormWidth = 1000;
+constexpr int kMaxFormHeight = 5000;
+// The format nests three deep (form, record, item); anything far deeper is no form file.
+constexpr int kMaxNesting = 32;
 
 QString hiddenRecord(const QString& escapedName, const QString& escapedValue) {
     return QStringLiteral("<hidden\r\n name=\"") + escapedName + QStringLiteral("\"\r\n value=\"") +
@@ -65,8 +72,12 @@ QString resultsFileFromHandler(const QString& path) {
     QString resultsFile;
     while (!handler.atEnd()) {
         const QRegularExpressionMatch match = line.match(QString::fromUtf8(handler.readLine()));
-        if (match.hasMatch())
-            resultsFile = RemoveChar(quoted.match(match.captured()).captured(), u'\'');
+        if (!match.hasMatch())
+            continue;
+        // The template's placeholder names no file: it never replaces a name found before it.
+        const QString named = RemoveChar(quoted.match(match.captured()).captured(), u'\'');
+        if (!named.isEmpty() && named != QLatin1String("[FILENAME]"))
+            resultsFile = named;
     }
     if (handler.error() != QFileDevice::NoError)
         throw FormError(QStringLiteral("Could not read the form handler %1: %2")
@@ -79,12 +90,14 @@ void readHandlerSettings(ZXFlashForm& form, const QString& folder, const QString
     const QString lower = fileName.toLower();
     const qsizetype dot = lower.lastIndexOf(u'.');
     s.url = (dot < 0 ? lower : lower.left(dot)) + QStringLiteral(".php");
-    if (!QFile::exists(folder + s.url)) {
+    // Only a file counts, in any letter case: a folder of that name is no handler.
+    const QString handler = FindIgnoringCase(folder, s.url);
+    if (handler.isEmpty()) {
         s.url.clear();
         return;
     }
-    const QString resultsFile = resultsFileFromHandler(folder + s.url);
-    if (!resultsFile.isEmpty() && resultsFile != QLatin1String("[FILENAME]")) {
+    const QString resultsFile = resultsFileFromHandler(handler);
+    if (!resultsFile.isEmpty()) {
         s.resultsFileName = resultsFile;
         s.saveResults = true;
     }
@@ -92,8 +105,8 @@ void readHandlerSettings(ZXFlashForm& form, const QString& folder, const QString
 
 void readFormAttributes(ZXFlashForm& form, const QDomElement& root) {
     FormSettings& s = form.settings;
-    form.width = getIntAttr(root, QStringLiteral("width"), 200);
-    form.height = getIntAttr(root, QStringLiteral("height"), 200);
+    form.width = std::clamp(getIntAttr(root, QStringLiteral("width"), 200), 0, kMaxFormWidth);
+    form.height = std::clamp(getIntAttr(root, QStringLiteral("height"), 200), 0, kMaxFormHeight);
     s.window = getTextAttr(root, QStringLiteral("window"));
     s.method = getTextAttr(root, QStringLiteral("method"));
     s.transition = getIntAttr(root, QStringLiteral("transition"), 0);
@@ -106,8 +119,8 @@ void readFormAttributes(ZXFlashForm& form, const QDomElement& root) {
     readColorAttr(root, QStringLiteral("fontcolor"), s.fontColor);
     readColorAttr(root, QStringLiteral("bkcolor"), s.bkColor);
     readColorAttr(root, QStringLiteral("outlinecolor"), s.outlineColor);
-    for (const auto& [name, target] : {std::pair{"fontcolor2", &s.fontColor2},
-                                       std::pair{"bkcolor2", &s.bkColor2}}) {
+    for (const auto& [name, target] :
+         {std::pair{"fontcolor2", &s.fontColor2}, std::pair{"bkcolor2", &s.bkColor2}}) {
         const QString text = getTextAttr(root, QLatin1String(name));
         if (!text.isEmpty())
             *target = hashTextToColor(text);
@@ -142,7 +155,8 @@ void readRecords(ZXFlashForm& form, const QDomElement& root) {
         if (tag == u"hidden")
             readHiddenRecord(form.settings, record);
         else if (tag == u"bkimage")
-            form.settings.backgroundImage = FileNamePart(getTextAttr(record, QStringLiteral("image")));
+            form.settings.backgroundImage =
+                FileNamePart(getTextAttr(record, QStringLiteral("image")));
         else if (const std::optional<ElementKind> kind = elementKindForTag(tag))
             form.addFromRecord(*kind, record);
     }
@@ -198,6 +212,10 @@ void writeDescription(const ZXFlashForm& form, const QString& folder) {
 }
 
 void readDescription(ZXFlashForm& form, const QByteArray& text) {
+    if (nestsDeeperThan(text, kMaxNesting))
+        throw FormError(QStringLiteral("The form file is not a form: its elements nest more than "
+                                       "%1 levels deep.")
+                            .arg(kMaxNesting));
     QDomDocument document;
     QString error;
     int line = 0, column = 0;
@@ -221,6 +239,7 @@ bool loadFromFile(ZXFlashForm& form, const QString& folder, const QString& fileN
         return false;
     }
     const StyleCopyPause pause;
+    const ZXFlashForm::NoticeBatch batch(form);
     readHandlerSettings(form, folder, fileName);
     form.folder = folder;
     form.fileName = fileName.toLower();
@@ -229,8 +248,8 @@ bool loadFromFile(ZXFlashForm& form, const QString& folder, const QString& fileN
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw FormError(
-                QStringLiteral("Could not open the form file %1: %2").arg(path, file.errorString()));
+            throw FormError(QStringLiteral("Could not open the form file %1: %2")
+                                .arg(path, file.errorString()));
         readDescription(form, file.readAll());
     } catch (const FormError&) {
         finishReading(form);

@@ -21,26 +21,28 @@ template <class Predicate> void ZXFlashForm::removeElements(Predicate remove) {
             currentElement_ = nullptr;
         return true;
     });
-    host_.clearCoordinates();
-    host_.hidePropertyPanels();
+    clearCoordinates();
+    hidePanels();
 }
 
 void ZXFlashForm::deleteSelected() {
     QString records;
     for (auto it = selected_.rbegin(); it != selected_.rend(); ++it)
-        records += it->second->WriteRecord();
+        records += it->second->heldRecord();
     undoHistory.append(undoEntry(records));
     removeElements([](const ZXFormBaseComponent& element) { return element.selected(); });
 }
 
 void ZXFlashForm::deleteElement(ZXFormBaseComponent& element) {
-    undoHistory.append(undoEntry(element.WriteRecord()));
+    undoHistory.append(undoEntry(element.heldRecord()));
     const ZXFormBaseComponent* doomed = &element;
     removeElements([doomed](const ZXFormBaseComponent& e) { return &e == doomed; });
+    currentElement_ = nullptr;
 }
 
 // Moves every selected element to one extreme, recording where each was.
-template <class Extreme, class Move> void ZXFlashForm::align(int start, Extreme extreme, Move move) {
+template <class Extreme, class Move>
+void ZXFlashForm::align(int start, Extreme extreme, Move move) {
     if (!currentElement_)
         return;
     const std::vector<ZXFormBaseComponent*> selected = selectedElements();
@@ -64,7 +66,8 @@ void ZXFlashForm::alignLeft() {
 
 void ZXFlashForm::alignRight() {
     align(
-        -1000000, [](int v, const ZXFormBaseComponent& e) { return std::max(v, e.left() + e.width()); },
+        -1000000,
+        [](int v, const ZXFormBaseComponent& e) { return std::max(v, e.left() + e.width()); },
         [](ZXFormBaseComponent& e, int v) { e.moveTo(v - e.width(), e.top()); });
 }
 
@@ -76,7 +79,8 @@ void ZXFlashForm::alignTop() {
 
 void ZXFlashForm::alignBottom() {
     align(
-        -1000000, [](int v, const ZXFormBaseComponent& e) { return std::max(v, e.top() + e.height()); },
+        -1000000,
+        [](int v, const ZXFormBaseComponent& e) { return std::max(v, e.top() + e.height()); },
         [](ZXFormBaseComponent& e, int v) { e.moveTo(e.left(), v - e.height()); });
 }
 
@@ -86,7 +90,7 @@ void ZXFlashForm::nudgeSelected(int dx, int dy) {
         ZXFormBaseComponent& element = *it->second;
         records += moveRecord(element.handle(), element.left(), element.top());
         element.moveTo(element.left() + dx, element.top() + dy);
-        host_.showCoordinates(element.left(), element.top());
+        showCoordinates(element.left(), element.top());
     }
     if (!records.isEmpty())
         undoHistory.append(undoEntry(records));

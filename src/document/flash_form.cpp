@@ -21,15 +21,24 @@ namespace {
 
 std::unique_ptr<ZXFormBaseComponent> makeElement(ElementKind kind, ZXFlashForm& form) {
     switch (kind) {
-    case ElementKind::TextInput: return std::make_unique<ZXFormTextField>(form);
-    case ElementKind::TextArea: return std::make_unique<ZXFormTextArea>(form);
-    case ElementKind::CheckBox: return std::make_unique<ZXFormCheckBox>(form);
-    case ElementKind::RadioButton: return std::make_unique<ZXFormRadioButton>(form);
-    case ElementKind::Label: return std::make_unique<ZXFormLabel>(form);
-    case ElementKind::DropDown: return std::make_unique<ZXFormComboBox>(form);
-    case ElementKind::List: return std::make_unique<ZXFormList>(form);
-    case ElementKind::Button: return std::make_unique<ZXFormButton>(form);
-    case ElementKind::Image: return std::make_unique<ZXFormBkImage>(form);
+    case ElementKind::TextInput:
+        return std::make_unique<ZXFormTextField>(form);
+    case ElementKind::TextArea:
+        return std::make_unique<ZXFormTextArea>(form);
+    case ElementKind::CheckBox:
+        return std::make_unique<ZXFormCheckBox>(form);
+    case ElementKind::RadioButton:
+        return std::make_unique<ZXFormRadioButton>(form);
+    case ElementKind::Label:
+        return std::make_unique<ZXFormLabel>(form);
+    case ElementKind::DropDown:
+        return std::make_unique<ZXFormComboBox>(form);
+    case ElementKind::List:
+        return std::make_unique<ZXFormList>(form);
+    case ElementKind::Button:
+        return std::make_unique<ZXFormButton>(form);
+    case ElementKind::Image:
+        return std::make_unique<ZXFormBkImage>(form);
     }
     Q_UNREACHABLE();
 }
@@ -127,6 +136,12 @@ ZXFormBaseComponent& ZXFlashForm::addFromRecord(ElementKind kind, const QDomElem
     return element;
 }
 
+ZXFormBaseComponent& ZXFlashForm::addFromHeldRecord(ElementKind kind, const QDomElement& record) {
+    ZXFormBaseComponent& element = addElement(kind, Placement::FromRecord);
+    element.readHeldRecord(record);
+    return element;
+}
+
 void ZXFlashForm::setElementOrder(const std::vector<ZXFormBaseComponent*>& order) {
     Q_ASSERT(order.size() == elements_.size());
     std::unordered_map<const ZXFormBaseComponent*, std::unique_ptr<ZXFormBaseComponent>> owned;
@@ -179,7 +194,9 @@ void ZXFlashForm::noteRename(const ZXFormBaseComponent& element, const QString& 
     indexName(element.name());
 }
 
-void ZXFlashForm::indexName(const QString& name) { ++nameCounts_[name]; }
+void ZXFlashForm::indexName(const QString& name) {
+    ++nameCounts_[name];
+}
 
 void ZXFlashForm::unindexName(const QString& name) {
     auto count = nameCounts_.find(name);
@@ -203,14 +220,16 @@ void ZXFlashForm::pushSettingsToMainWindow() {
 bool ZXFlashForm::release() {
     if (modified_) {
         switch (host_.prompts().askYesNoCancel(QStringLiteral("Save changes to your form?"))) {
-        case Prompts::Answer::Cancel: return false;
+        case Prompts::Answer::Cancel:
+            return false;
         case Prompts::Answer::Yes:
             if (!host_.save())
                 return false;
             break;
-        case Prompts::Answer::No: break;
+        case Prompts::Answer::No:
+            break;
         }
     }
-    host_.clearCoordinates();
+    clearCoordinates();
     return true;
 }

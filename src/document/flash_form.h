@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/form_settings.h"
+#include "document/surface_picture.h"
 #include "elements/base_component.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DocumentHost;
@@ -36,6 +38,24 @@ public:
     ZXFlashForm& operator=(const ZXFlashForm&) = delete;
 
     DocumentHost& host() const { return host_; }
+
+    // While one lives, changes to many elements tell the window only their outcome, when the last
+    // one ends: the Ctrl key's state is asked once, and the status bar and the inspector are set
+    // once. Opening, pasting, undoing and band selection run under one.
+    class NoticeBatch {
+    public:
+        explicit NoticeBatch(ZXFlashForm& form);
+        ~NoticeBatch();
+        NoticeBatch(const NoticeBatch&) = delete;
+        NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+    private:
+        ZXFlashForm& form_;
+    };
+
+    // The host's status bar and inspector, or their final state at the end of a batch.
+    void showCoordinates(int left, int top);
+    void clearCoordinates();
 
     FormSettings settings;
     int width = 350;
@@ -76,6 +96,8 @@ public:
     ZXFormBkImage& addImage();
     // Creates the element a record describes, as reading a file does, and lets it read the record.
     ZXFormBaseComponent& addFromRecord(ElementKind kind, const QDomElement& record);
+    // The same for a record that undo or the clipboard held (heldRecord).
+    ZXFormBaseComponent& addFromHeldRecord(ElementKind kind, const QDomElement& record);
 
     // Puts the elements in the given order, which must hold every element once: the order of
     // writing, and so of the published form's tab key.
@@ -118,6 +140,8 @@ public:
     void dragOnSurface(QPoint point);
     void clickSurface();
     void releaseSurface();
+    // Drops the band without selecting anything.
+    void cancelBand();
     bool bandDragging() const { return bandDragging_; }
     // The band's outline, from its smaller to its larger corner, both included.
     QRect band() const;
@@ -136,7 +160,13 @@ private:
     // Removes the elements for which remove is true, in one pass.
     template <class Predicate> void removeElements(Predicate remove);
     template <class Extreme, class Move> void align(int start, Extreme extreme, Move move);
+    SurfacePictureInputs surfacePictureInputs() const;
+    // Brings surfacePicture up to date, drawing again only what changed since it was drawn.
     void paintSurfacePicture();
+    bool ctrlHeld();
+    void showPanelOf(ZXFormBaseComponent& element);
+    void hidePanels();
+    void flushNotices();
     void indexName(const QString& name);
     void unindexName(const QString& name);
 
@@ -146,6 +176,14 @@ private:
     bool modified_ = false;
     bool extendingSelection_ = false;
     bool bandDragging_ = false;
+
+    int noticeBatches_ = 0;
+    std::optional<bool> batchCtrl_;
+    // What the window is to show when the batch ends: coordinates (none for cleared), and the
+    // element whose panel is shown (0 for hidden).
+    std::optional<std::optional<QPoint>> pendingCoordinates_;
+    std::optional<quint32> pendingPanel_;
+    SurfacePictureInputs surfacePictureDrawnFrom_;
     QPoint bandAnchor_;
     QPoint bandCorner_;
     quint64 nextListOrder_ = 1;

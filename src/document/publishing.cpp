@@ -22,14 +22,16 @@ namespace {
 const QLatin1String kLineEnd("\r\n");
 
 // The results file is written beside the form and uploaded first: a name with a folder part
-// would reach outside the output folder.
+// would reach outside the output folder, and one with an apostrophe would end the handler's
+// quoted name early, so that no submission would work.
 void checkResultsFileName(const FormSettings& settings) {
     if (!settings.savesResultsFile())
         return;
     const QString& name = settings.resultsFileName;
-    if (FileNamePart(name) != name || name == u"." || name == u"..")
+    if (!resultsFileNamePattern().match(name).hasMatch() || name == u"." || name == u"..")
         throw FormError(QStringLiteral("The results file name \"%1\" must be a plain file name "
-                                       "without a folder. Change it in the form settings.")
+                                       "without a folder or an apostrophe. Change it in the form "
+                                       "settings.")
                             .arg(name));
 }
 
@@ -93,9 +95,16 @@ private:
             written_ << folder_ + name;
     }
 
+    // The form cannot work without these copies: one that fails stops publishing.
     void replaceByCopy(const QString& source, const QString& name) {
-        QFile::remove(folder_ + name);
-        copy(source, name);
+        const QString target = folder_ + name;
+        QFile::remove(target);
+        QFile file(source);
+        if (!file.copy(target))
+            throw FormError(QStringLiteral("Could not copy %1 to %2: %3")
+                                .arg(QDir::toNativeSeparators(source),
+                                     QDir::toNativeSeparators(target), file.errorString()));
+        written_ << target;
     }
 
     void writeHandler() {
@@ -125,11 +134,10 @@ private:
                kLineEnd +
                QStringLiteral(
                    "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">") +
-               kLineEnd +
-               head() + kLineEnd + QStringLiteral("<body bgcolor=\"") +
-               colorToHashText(form_.settings.bkColor) + QStringLiteral("\"><center>") +
-               kLineEnd + buildEmbedSnippet(form_) + kLineEnd +
-               QStringLiteral("</center></body></html>") + kLineEnd;
+               kLineEnd + head() + kLineEnd + QStringLiteral("<body bgcolor=\"") +
+               colorToHashText(form_.settings.bkColor) + QStringLiteral("\"><center>") + kLineEnd +
+               buildEmbedSnippet(form_) + kLineEnd + QStringLiteral("</center></body></html>") +
+               kLineEnd;
     }
 
     QString head() const {
@@ -187,13 +195,18 @@ void readHandlerTemplate() {
     }
 }
 
+const QRegularExpression& resultsFileNamePattern() {
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[^/\\\\'\\x00-\\x1F]*")));
+    return pattern;
+}
+
 QStringList emulatorFiles() {
     const QString folder = appFolders().dataPath(QStringLiteral("ruffle/"));
     QStringList files;
-    for (const QString& name :
-         QDir(folder).entryList({QStringLiteral("*.js"), QStringLiteral("*.wasm"),
-                                 QStringLiteral("LICENSE*")},
-                                QDir::Files, QDir::Name))
+    for (const QString& name : QDir(folder).entryList(
+             {QStringLiteral("*.js"), QStringLiteral("*.wasm"), QStringLiteral("LICENSE*")},
+             QDir::Files, QDir::Name))
         files << folder + name;
     return files;
 }

@@ -2,21 +2,21 @@
 #include "document/flash_form.h"
 
 void ZXFlashForm::selectElement(ZXFormBaseComponent& element) {
-    if (!extendingSelection_ && !host_.ctrlHeld())
+    if (!extendingSelection_ && !ctrlHeld())
         deselectAll();
     element.selected_ = true;
     selected_.emplace(element.listOrder_, &element);
     updateCurrentElement();
     setModified(true);
-    host_.showCoordinates(element.left(), element.top());
+    showCoordinates(element.left(), element.top());
 }
 
 void ZXFlashForm::deselectAll() {
     for (const auto& [order, element] : selected_)
         element->selected_ = false;
     selected_.clear();
-    host_.clearCoordinates();
-    host_.hidePropertyPanels();
+    clearCoordinates();
+    hidePanels();
 }
 
 void ZXFlashForm::updateCurrentElement() {
@@ -26,7 +26,7 @@ void ZXFlashForm::updateCurrentElement() {
 
 void ZXFlashForm::showPropertyPanel() {
     if (currentElement_ && currentElement_->kind() != ElementKind::Image)
-        host_.showPropertyPanel(*currentElement_);
+        showPanelOf(*currentElement_);
 }
 
 namespace {
@@ -41,6 +41,7 @@ bool spansOverlap(int start1, int end1, int start2, int end2) {
 void ZXFlashForm::selectInBand(QPoint corner1, QPoint corner2) {
     const int left = std::min(corner1.x(), corner2.x()), right = std::max(corner1.x(), corner2.x());
     const int top = std::min(corner1.y(), corner2.y()), bottom = std::max(corner1.y(), corner2.y());
+    const NoticeBatch batch(*this);
     extendingSelection_ = true;
     for (const auto& element : elements_)
         if (spansOverlap(left, right, element->left(), element->left() + element->width()) &&

@@ -6,44 +6,60 @@
 namespace {
 
 const int kBorderBand = 5;
-const int kGridPitch = 10;
-const int kFirstGridDot = 9;
 
 const ZXFormBkImage* asImage(const ZXFormBaseComponent& element) {
     return element.kind() == ElementKind::Image ? static_cast<const ZXFormBkImage*>(&element)
                                                 : nullptr;
 }
 
-QPoint clampedToSurface(QPoint point) { return {std::max(point.x(), 0), std::max(point.y(), 0)}; }
+QPoint clampedToSurface(QPoint point) {
+    return {std::max(point.x(), 0), std::max(point.y(), 0)};
+}
 
 } // namespace
 
-void ZXFlashForm::paintSurfacePicture() {
-    if (surfacePicture.size() != QSize(width, height))
-        surfacePicture = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    surfacePicture.fill(toQColor(settings.bkColor));
-    QPainter painter(&surfacePicture);
-    painter.setPen(QPen(toQColor(settings.outlineColor), 0));
-    painter.drawRect(QRect(0, 0, width - 1, height - 1));
-    if (gridVisible)
-        for (int y = kFirstGridDot; y < height; y += kGridPitch)
-            for (int x = kFirstGridDot; x < width; x += kGridPitch)
-                surfacePicture.setPixel(x, y, qRgb(0, 0, 0));
-
+SurfacePictureInputs ZXFlashForm::surfacePictureInputs() const {
+    SurfacePictureInputs inputs;
+    inputs.size = QSize(std::max(width, 1), std::max(height, 1));
+    inputs.background = settings.bkColor;
+    inputs.outline = settings.outlineColor;
+    inputs.grid = gridVisible;
+    const auto addLayer = [&](const ZXFormBkImage& image) {
+        if (image.hasPicture())
+            inputs.layers.push_back(
+                {image.picture(), QRect(image.bounds().topLeft(), image.picture().size())});
+    };
+    // Only the first background picture is drawn, then every other picture in list order.
     const auto background = std::find_if(elements_.begin(), elements_.end(), [](const auto& e) {
         const ZXFormBkImage* image = asImage(*e);
         return image && image->isBackground;
     });
     if (background != elements_.end())
-        painter.drawImage((*background)->bounds().topLeft(), asImage(**background)->picture());
+        addLayer(*asImage(**background));
     for (const auto& element : elements_)
         if (const ZXFormBkImage* image = asImage(*element); image && !image->isBackground)
-            painter.drawImage(image->bounds().topLeft(), image->picture());
+            addLayer(*image);
+    return inputs;
+}
+
+void ZXFlashForm::paintSurfacePicture() {
+    SurfacePictureInputs inputs = surfacePictureInputs();
+    QRegion changed = inputs.changedSince(surfacePictureDrawnFrom_);
+    if (surfacePicture.size() != inputs.size) {
+        surfacePicture = QImage(inputs.size, QImage::Format_RGB32);
+        changed = surfacePicture.rect();
+    }
+    if (!changed.isEmpty())
+        inputs.draw(surfacePicture, changed);
+    surfacePictureDrawnFrom_ = std::move(inputs);
 }
 
 void ZXFlashForm::paintSurface(QPainter& painter, const QRect& exposed) {
     paintSurfacePicture();
-    painter.drawImage(QPoint(0, 0), surfacePicture);
+    painter.save();
+    painter.setClipRect(exposed, Qt::IntersectClip);
+    const QRect shown = exposed & surfacePicture.rect();
+    painter.drawImage(shown.topLeft(), surfacePicture, shown);
 
     // Pictures lie behind everything, the background picture behind them all.
     const auto paintElement = [&](ZXFormBaseComponent& element) {
@@ -51,7 +67,7 @@ void ZXFlashForm::paintSurface(QPainter& painter, const QRect& exposed) {
             return;
         painter.save();
         painter.translate(element.bounds().topLeft());
-        painter.setClipRect(QRect(0, 0, element.width(), element.height()));
+        painter.setClipRect(QRect(0, 0, element.width(), element.height()), Qt::IntersectClip);
         element.Paint(painter);
         painter.restore();
     };
@@ -71,6 +87,7 @@ void ZXFlashForm::paintSurface(QPainter& painter, const QRect& exposed) {
         painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
         painter.drawRect(band());
     }
+    painter.restore();
 }
 
 QRect ZXFlashForm::band() const {
@@ -82,8 +99,8 @@ QRect ZXFlashForm::band() const {
 
 HitZone ZXFlashForm::borderHitTest(QPoint point) const {
     const int x = point.x(), y = point.y(), w = width, h = height;
-    const bool left = x < kBorderBand, right = x > w - kBorderBand;
-    const bool top = y < kBorderBand, bottom = y > h - kBorderBand;
+    const bool left = x<kBorderBand, right = x> w - kBorderBand;
+    const bool top = y<kBorderBand, bottom = y> h - kBorderBand;
     if (left && top)
         return HitZone::TopLeft;
     if (right && top)
@@ -118,6 +135,10 @@ void ZXFlashForm::clickSurface() {
         bandAnchor_.x() != bandCorner_.x() && bandAnchor_.y() != bandCorner_.y();
     if (!(bandDragging_ && bandHasArea))
         deselectAll();
+}
+
+void ZXFlashForm::cancelBand() {
+    bandDragging_ = false;
 }
 
 void ZXFlashForm::releaseSurface() {

@@ -20,15 +20,23 @@ QDomElement parseSnippet(const QString& text, const QString& what) {
 // The names pasted elements are numbered after; images and buttons keep the name they carry.
 QString pastePrefix(ElementKind kind, const QString& nameRead) {
     switch (kind) {
-    case ElementKind::TextInput: return QStringLiteral("My Input Box ");
-    case ElementKind::CheckBox: return QStringLiteral("My Check Box ");
-    case ElementKind::RadioButton: return QStringLiteral("My Radio Button ");
-    case ElementKind::DropDown: return QStringLiteral("My Drop Down ");
-    case ElementKind::TextArea: return QStringLiteral("My Text Area ");
-    case ElementKind::List: return QStringLiteral("My List Box ");
-    case ElementKind::Label: return QStringLiteral("My Text ");
+    case ElementKind::TextInput:
+        return QStringLiteral("My Input Box ");
+    case ElementKind::CheckBox:
+        return QStringLiteral("My Check Box ");
+    case ElementKind::RadioButton:
+        return QStringLiteral("My Radio Button ");
+    case ElementKind::DropDown:
+        return QStringLiteral("My Drop Down ");
+    case ElementKind::TextArea:
+        return QStringLiteral("My Text Area ");
+    case ElementKind::List:
+        return QStringLiteral("My List Box ");
+    case ElementKind::Label:
+        return QStringLiteral("My Text ");
     case ElementKind::Image:
-    case ElementKind::Button: return nameRead;
+    case ElementKind::Button:
+        return nameRead;
     }
     Q_UNREACHABLE();
 }
@@ -67,6 +75,7 @@ void ZXFlashForm::undo() {
     // Entries of many thousands of moves are read as a stream: a document tree would cost
     // many times what the change itself did.
     QXmlStreamReader reader(undoHistory.takeLast());
+    const NoticeBatch batch(*this);
     QDomDocument records;
     if (reader.readNextStartElement() && reader.name() == u"undo") {
         while (reader.readNextStartElement()) {
@@ -74,20 +83,21 @@ void ZXFlashForm::undo() {
             if (tag == u"move" || tag == u"resize")
                 undoGeometry(*this, reader, tag == u"resize");
             if (const std::optional<ElementKind> kind = elementKindForTag(tag)) {
-                addFromRecord(*kind, readSubtree(reader, records));
+                addFromHeldRecord(*kind, readSubtree(reader, records));
                 continue;
             }
             reader.skipCurrentElement();
         }
     }
     if (reader.hasError())
-        throw FormError(QStringLiteral("The undo entry could not be read: %1").arg(reader.errorString()));
+        throw FormError(
+            QStringLiteral("The undo entry could not be read: %1").arg(reader.errorString()));
 }
 
 void ZXFlashForm::copySelection() {
     QString records;
     for (auto it = selected_.rbegin(); it != selected_.rend(); ++it)
-        records += it->second->WriteRecord();
+        records += it->second->heldRecord();
     clipboardText = QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n<form>") + records +
                     QStringLiteral("</form>");
 }
@@ -100,23 +110,17 @@ void ZXFlashForm::cutSelection() {
 void ZXFlashForm::paste() {
     if (clipboardText.isEmpty())
         return;
-    struct Finish {
-        ZXFlashForm& form;
-        ~Finish() {
-            form.showPropertyPanel();
-            copyStyleOnCreate = true;
-        }
-    } finish{*this};
+    const StyleCopyPause pause;
+    const NoticeBatch batch(*this);
     const QDomElement root = parseSnippet(clipboardText, QStringLiteral("clipboard"));
     if (root.tagName() != u"form")
         return;
-    copyStyleOnCreate = false;
     for (QDomElement record = root.firstChildElement(); !record.isNull();
          record = record.nextSiblingElement()) {
         const std::optional<ElementKind> kind = elementKindForTag(record.tagName());
         if (!kind)
             continue;
-        ZXFormBaseComponent& element = addFromRecord(*kind, record);
+        ZXFormBaseComponent& element = addFromHeldRecord(*kind, record);
         element.setName(uniqueName(pastePrefix(*kind, element.name())));
         element.moveTo(element.left() + 10, element.top() + 10);
     }

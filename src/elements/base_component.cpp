@@ -26,7 +26,9 @@ bool copiesStyle(ElementKind kind) {
 // positions and sizes can overflow.
 constexpr int kGeometryLimit = 1 << 24;
 
-int limited(int value) { return std::clamp(value, -kGeometryLimit, kGeometryLimit); }
+int limited(int value) {
+    return std::clamp(value, -kGeometryLimit, kGeometryLimit);
+}
 
 QRect limitedRect(int left, int top, int width, int height) {
     return QRect(limited(left), limited(top), limited(width), limited(height));
@@ -73,7 +75,9 @@ ZXFormBaseComponent::ZXFormBaseComponent(ZXFlashForm& owner, ElementKind kind, b
 
 ZXFormBaseComponent::~ZXFormBaseComponent() = default;
 
-void ZXFormBaseComponent::ReadRecord(const QDomElement& node) { readCommonAttributes(node); }
+void ZXFormBaseComponent::ReadRecord(const QDomElement& node) {
+    readCommonAttributes(node);
+}
 
 RecordText ZXFormBaseComponent::startRecord(QLatin1String tag, int writtenHeight) const {
     RecordText record(tag);
@@ -129,15 +133,19 @@ HitZone ZXFormBaseComponent::HitTest(QPoint point) {
     return HitZone::Client;
 }
 
-void ZXFormBaseComponent::Select() { form_.selectElement(*this); }
+void ZXFormBaseComponent::Select() {
+    form_.selectElement(*this);
+}
 
-void ZXFormBaseComponent::SnapToGrid() { moveTo(snapped(left()), snapped(top())); }
+void ZXFormBaseComponent::SnapToGrid() {
+    moveTo(snapped(left()), snapped(top()));
+}
 
 void ZXFormBaseComponent::finishMove(QPoint from, bool ctrlHeld) {
     if (!ctrlHeld)
         SnapToGrid();
     form_.setModified(true);
-    form_.host().showCoordinates(left(), top());
+    form_.showCoordinates(left(), top());
     if (bounds_.topLeft() != from)
         form_.undoHistory.append(undoEntry(moveRecord(handle_, from.x(), from.y())));
 }
@@ -175,7 +183,9 @@ void ZXFormBaseComponent::CopyStyleFromLast() {
     bkColor = last->bkColor;
 }
 
-void ZXFormBaseComponent::moveTo(int left, int top) { bounds_.moveTo(limited(left), limited(top)); }
+void ZXFormBaseComponent::moveTo(int left, int top) {
+    bounds_.moveTo(limited(left), limited(top));
+}
 
 void ZXFormBaseComponent::restoreBounds(int left, int top, int width, int height) {
     bounds_ = limitedRect(left, top, width, height);

@@ -13,7 +13,17 @@ class QPainter;
 class RecordText;
 class ZXFlashForm;
 
-enum class ElementKind { TextInput, TextArea, CheckBox, RadioButton, Label, DropDown, List, Button, Image };
+enum class ElementKind {
+    TextInput,
+    TextArea,
+    CheckBox,
+    RadioButton,
+    Label,
+    DropDown,
+    List,
+    Button,
+    Image
+};
 
 // The kind a record tag, compared in lower case, stands for ("submitbutton" and "browsebutton"
 // are both buttons); nullopt for any other tag.
@@ -35,6 +45,10 @@ public:
     virtual void Paint(QPainter& painter) = 0;
     virtual QString WriteRecord() const = 0;
     virtual void ReadRecord(const QDomElement& node);
+    // The record as undo entries and the clipboard keep it: what a form file cannot say but
+    // bringing the element back needs, such as where its picture came from, rides along.
+    virtual QString heldRecord() const { return WriteRecord(); }
+    virtual void readHeldRecord(const QDomElement& node) { ReadRecord(node); }
     // point is in element coordinates. Remembers the bounds a following resize is recorded against.
     virtual HitZone HitTest(QPoint point);
 

@@ -31,10 +31,28 @@ QString ZXFormBkImage::WriteRecord() const {
         .close(QLatin1String("></image>"));
 }
 
+// Brought back by undo or paste, the picture is read from where it was taken, and the form's
+// background picture stays the background.
+QString ZXFormBkImage::heldRecord() const {
+    QString attributes = QStringLiteral(" source=\"") + EscapeXml(imageFolder) + u'"';
+    if (isBackground)
+        attributes += QStringLiteral(" background=\"true\"");
+    return withHeldAttributes(WriteRecord(), attributes);
+}
+
+void ZXFormBkImage::readHeldRecord(const QDomElement& node) {
+    readPictureFrom(node, getTextAttr(node, QStringLiteral("source")));
+    isBackground = attrEquals(node, QStringLiteral("background"), QLatin1String("true"));
+}
+
 void ZXFormBkImage::ReadRecord(const QDomElement& node) {
+    readPictureFrom(node, form().folder);
+}
+
+void ZXFormBkImage::readPictureFrom(const QDomElement& node, const QString& folder) {
     readCommonAttributes(node);
     image = FileNamePart(getTextAttr(node, QStringLiteral("image")));
-    imageFolder = form().folder;
+    imageFolder = folder;
     if (!image.isEmpty())
         LoadPicture(imageFolder + image);
 }

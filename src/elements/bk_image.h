@@ -12,6 +12,8 @@ public:
     // Without a picture file name the image is not saved at all.
     QString WriteRecord() const override;
     void ReadRecord(const QDomElement& node) override;
+    QString heldRecord() const override;
+    void readHeldRecord(const QDomElement& node) override;
 
     // Loads the picture and takes its size; the caller sets image and imageFolder.
     bool LoadPicture(const QString& path) { return loadPictureFile(path); }
@@ -19,4 +21,7 @@ public:
     bool isBackground = false;
     // The folder the picture was taken from, ending with a separator.
     QString imageFolder;
+
+private:
+    void readPictureFrom(const QDomElement& node, const QString& folder);
 };

@@ -15,17 +15,20 @@ namespace {
 
 int buttonCaptionPointSize(int movieSize, int previous) {
     switch (movieSize) {
-    case 12: return 10;
-    case 16: return 13;
-    case 18: return 14;
-    default: return previous;
+    case 12:
+        return 10;
+    case 16:
+        return 13;
+    case 18:
+        return 14;
+    default:
+        return previous;
     }
 }
 
 } // namespace
 
-ZXFormButton::ZXFormButton(ZXFlashForm& owner)
-    : PictureElement(owner, ElementKind::Button, true) {
+ZXFormButton::ZXFormButton(ZXFlashForm& owner) : PictureElement(owner, ElementKind::Button, true) {
     setName(owner.uniqueName(QStringLiteral("Submit Button ")));
     resize(100, 20);
 }
@@ -69,8 +72,8 @@ void ZXFormButton::paintPlainFace(QPainter& painter) {
     drawingPointSize = buttonCaptionPointSize(fontSize(), drawingPointSize);
     const QFont font = drawingFont(drawingPointSize);
     const QSize caption = captionSize(font, label);
-    drawCaption(painter, QPoint((w - caption.width()) / 2 + 1, (h - caption.height()) / 2 + 1), font,
-                toQColor(fontColor), label);
+    drawCaption(painter, QPoint((w - caption.width()) / 2 + 1, (h - caption.height()) / 2 + 1),
+                font, toQColor(fontColor), label);
 }
 
 QString ZXFormButton::WriteRecord() const {
@@ -86,6 +89,24 @@ QString ZXFormButton::WriteRecord() const {
         .attr(QLatin1String("fontsize"), fontSize(), 2)
         .attr(QLatin1String("isbrowse"), isBrowse ? QStringLiteral("t") : QStringLiteral("f"))
         .close(isBrowse ? QLatin1String("></browsebutton>") : QLatin1String("></submitbutton>"));
+}
+
+// A picture given with its folder is read from there again when undo or paste brings the button
+// back; the form's own folder may not hold it, or may not be known yet.
+QString ZXFormButton::heldRecord() const {
+    if (imageFolder.isEmpty())
+        return WriteRecord();
+    return withHeldAttributes(WriteRecord(),
+                              QStringLiteral(" source=\"") + EscapeXml(imageFolder) + u'"');
+}
+
+void ZXFormButton::readHeldRecord(const QDomElement& node) {
+    ReadRecord(node);
+    const QString source = getTextAttr(node, QStringLiteral("source"));
+    if (!source.isEmpty() && !LoadPicture(source)) {
+        image = FileNamePart(source);
+        imageFolder = source;
+    }
 }
 
 void ZXFormButton::ReadRecord(const QDomElement& node) {

@@ -11,6 +11,8 @@ public:
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;
     void ReadRecord(const QDomElement& node) override;
+    QString heldRecord() const override;
+    void readHeldRecord(const QDomElement& node) override;
 
     // Loads the picture and takes its size; on failure the button keeps its picture names.
     bool LoadPicture(const QString& path);

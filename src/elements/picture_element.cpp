@@ -12,6 +12,12 @@ bool PictureElement::loadPictureFile(const QString& path) {
     return true;
 }
 
+QString PictureElement::withHeldAttributes(QString record, const QString& attributes) {
+    if (!record.isEmpty())
+        record.insert(record.indexOf(u'\r'), attributes);
+    return record;
+}
+
 void PictureElement::paintPicture(QPainter& painter) {
     painter.drawImage(QPoint(0, 0), picture_);
     resize(picture_.width(), picture_.height());

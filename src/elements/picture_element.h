@@ -20,6 +20,9 @@ protected:
     bool loadPictureFile(const QString& path);
     // Draws the picture at the element's corner and takes its size.
     void paintPicture(QPainter& painter);
+    // The record with attributes added to its first line: held records carry what the form
+    // file does not, such as the file the picture came from. An empty record stays empty.
+    static QString withHeldAttributes(QString record, const QString& attributes);
 
 private:
     QImage picture_;

@@ -27,8 +27,8 @@ bool hasPngSignature(const QByteArray& data) {
 
 // Qt's own readers refuse pictures above this size; a damaged header must not demand gigabytes.
 bool fitsAllocationLimit(quint64 width, quint64 height) {
-    const quint64 limitBytes = quint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limitBytes == 0 || width * height * 4 <= limitBytes;
+    const qint64 limit = largestPicturePixels();
+    return limit == 0 || width * height <= quint64(limit);
 }
 
 bool readWholeFile(const QString& path, QByteArray* data, QString* error) {
@@ -88,7 +88,7 @@ bool readJpegHeader(const QByteArray& data, JpegErrorManager* errors, bool* prog
     return true;
 }
 
-bool decodeJpeg(const QByteArray& data, QImage* picture) {
+bool decodeJpeg(const QByteArray& data, QImage* picture, QSize* tooLarge) {
     jpeg_decompress_struct cinfo;
     JpegErrorManager errors;
     cinfo.err = useJpegErrors(errors);
@@ -100,8 +100,10 @@ bool decodeJpeg(const QByteArray& data, QImage* picture) {
     useJpegSource(&cinfo, data);
     jpeg_read_header(&cinfo, TRUE);
     // Checked before decompressing: a progressive picture is buffered whole at that point.
-    if (!fitsAllocationLimit(cinfo.image_width, cinfo.image_height))
+    if (!fitsAllocationLimit(cinfo.image_width, cinfo.image_height)) {
+        *tooLarge = QSize(int(cinfo.image_width), int(cinfo.image_height));
         ERREXIT(&cinfo, JERR_WIDTH_OVERFLOW);
+    }
     // libjpeg cannot turn CMYK into RGB itself.
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -213,7 +215,7 @@ void readPngBytes(png_structp png, png_bytep target, png_size_t length) {
 void ignorePngWarning(png_structp, png_const_charp) {}
 
 // Leaves *picture as RGBA8888 or RGBX8888: byte-ordered formats match libpng's output on any CPU.
-bool decodePng(const QByteArray& data, QImage* picture) {
+bool decodePng(const QByteArray& data, QImage* picture, QSize* tooLarge) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, abandonPng, ignorePngWarning);
     if (!png)
@@ -241,8 +243,10 @@ bool decodePng(const QByteArray& data, QImage* picture) {
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (!fitsAllocationLimit(width, height))
+    if (!fitsAllocationLimit(width, height)) {
+        *tooLarge = QSize(int(width), int(height));
         png_error(png, "picture too large");
+    }
     *picture =
         QImage(int(width), int(height), alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
     if (picture->isNull())
@@ -260,11 +264,16 @@ QImage withPlainFormat(const QImage& picture) {
                                                              : QImage::Format_RGB32);
 }
 
-QImage readWithQt(const QByteArray& data) {
+QImage readWithQt(const QByteArray& data, QSize* tooLarge) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (const QSize size = reader.size();
+        size.isValid() && !fitsAllocationLimit(size.width(), size.height())) {
+        *tooLarge = size;
+        return {};
+    }
     const QImage picture = reader.read();
     return picture.isNull() ? QImage() : withPlainFormat(picture);
 }
@@ -291,17 +300,30 @@ QImage flattenedOntoWhite(const QImage& image) {
 
 } // namespace
 
-QImage readPicture(const QString& path) {
+qint64 largestPicturePixels() {
+    return qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
+}
+
+QImage readPicture(const QString& path, PictureProblem* problem) {
     QByteArray data;
     QString error;
-    if (!readWholeFile(path, &data, &error))
-        return {};
     QImage picture;
-    if (hasJpegSignature(data))
-        return decodeJpeg(data, &picture) ? picture : QImage();
-    if (hasPngSignature(data))
-        return decodePng(data, &picture) ? withPlainFormat(picture) : QImage();
-    return readWithQt(data);
+    QSize tooLarge;
+    if (readWholeFile(path, &data, &error)) {
+        // A decoder that gave up may have left part of a picture behind.
+        if (hasJpegSignature(data))
+            picture = decodeJpeg(data, &picture, &tooLarge) ? picture : QImage();
+        else if (hasPngSignature(data))
+            picture = decodePng(data, &picture, &tooLarge) ? withPlainFormat(picture) : QImage();
+        else
+            picture = readWithQt(data, &tooLarge);
+    }
+    if (problem)
+        *problem = {picture.isNull() ? (tooLarge.isValid() ? PictureProblem::Kind::TooLarge
+                                                           : PictureProblem::Kind::Unreadable)
+                                     : PictureProblem::Kind::None,
+                    tooLarge};
+    return picture;
 }
 
 bool isProgressiveJpeg(const QString& path, QString* error) {

@@ -2,6 +2,7 @@
 
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/publishing.h"
 #include "platform/widgets/color_picker.h"
 #include "platform/widgets/ok_cancel_row.h"
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -138,6 +140,9 @@ QWidget* TEmailSettings::buildAdvancedPage() {
     saveResults_ =
         checkBox(QStringLiteral("Save my Form Results to a Text File on my Site"), "saveResults");
     resultsFileName_ = lineEdit("resultsFileName");
+    // Characters that would break the handler cannot be typed.
+    resultsFileName_->setValidator(
+        new QRegularExpressionValidator(resultsFileNamePattern(), resultsFileName_));
     auto* fileRow = new QFormLayout;
     fileRow->addRow(QStringLiteral("File Name:"), resultsFileName_);
 

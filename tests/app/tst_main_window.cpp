@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +31,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(Prompts::Answer)
+Q_DECLARE_METATYPE(ElementKind)
 
 namespace {
 
@@ -103,6 +106,19 @@ template <class T> void whenShown(QWidget& parent, std::function<void(T&)> actio
     timer->start();
 }
 
+// Claims every Ctrl key for the text field it watches, as text fields do with the desktop's
+// line-editing keys (Ctrl+U deletes the line, Ctrl+E goes to its end).
+class LineEditingKeys : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride ||
+            static_cast<QKeyEvent*>(event)->modifiers() != Qt::ControlModifier)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 // Leaves no pressed button or held key behind for the next test: Qt keeps the last state it saw.
 void releaseInputState() {
     QWidget anywhere;
@@ -145,6 +161,13 @@ private slots:
     void windowPlaceSurvivesARestart_data();
     void windowPlaceSurvivesARestart();
     void ctrlTAddsALabelOnlyFromTheSurface();
+    void menuEntryRunsItsOwnCommand();
+    void addElementKeysBeatTextFields_data();
+    void addElementKeysBeatTextFields();
+    void closeHidesTheElementPanel();
+    void openGrowsTheWindowNoFurtherThanTheScreen();
+    void formSettingsRowsFit();
+    void elementPanelsHideThePictureBehind();
 
 private:
     Tmain& makeWindow();
@@ -839,6 +862,131 @@ void MainWindowTest::ctrlTAddsALabelOnlyFromTheSurface() {
     QTest::keyClick(field, Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(opened, QStringLiteral("Tab Order"));
     QCOMPARE(countOf(form, ElementKind::Label), 1);
+}
+
+// Chosen with the mouse, Edit > "Tab Order" opens the tab order, wherever the focus is.
+void MainWindowTest::menuEntryRunsItsOwnCommand() {
+    Tmain& window = makeWindow();
+    showWindow();
+    window.surface()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window.surface());
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    window.action(QStringLiteral("TabOrderAction"))->trigger();
+    QCOMPARE(opened, QStringLiteral("Tab Order"));
+    QCOMPARE(countOf(*window.form(), ElementKind::Label), 0);
+}
+
+void MainWindowTest::addElementKeysBeatTextFields_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<ElementKind>("kind");
+    QTest::newRow("Ctrl+U, a button") << int(Qt::Key_U) << ElementKind::Button;
+    QTest::newRow("Ctrl+E, a text area") << int(Qt::Key_E) << ElementKind::TextArea;
+    QTest::newRow("Ctrl+D, a drop-down") << int(Qt::Key_D) << ElementKind::DropDown;
+    QTest::newRow("Ctrl+P, a text input") << int(Qt::Key_P) << ElementKind::TextInput;
+}
+
+// The inspector's text fields have their own meaning for some of these keys (delete the line, go to
+// its end); the add-element commands win, and the field keeps its text.
+void MainWindowTest::addElementKeysBeatTextFields() {
+    QFETCH(int, key);
+    QFETCH(ElementKind, kind);
+    Tmain& window = makeWindow();
+    showWindow();
+    window.action(QStringLiteral("newDropDown"))->trigger();
+    ZXFlashForm& form = *window.form();
+    const int before = countOf(form, kind);
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("dropPanel"));
+    QVERIFY(panel && panel->isVisible());
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("name"));
+    LineEditingKeys desktopKeys;
+    name->installEventFilter(&desktopKeys);
+    name->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    name->setCursorPosition(3);
+
+    QTest::keyClick(name, Qt::Key(key), Qt::ControlModifier);
+
+    QCOMPARE(countOf(form, kind), before + 1);
+    QCOMPARE(countOf(form, ElementKind::DropDown), kind == ElementKind::DropDown ? 2 : 1);
+    QCOMPARE(form.elements().front()->name(), QStringLiteral("My Drop Down 1"));
+    // The field shows the current drop-down: the first one, or the one just added.
+    QCOMPARE(name->text(), kind == ElementKind::DropDown ? QStringLiteral("My Drop Down 2")
+                                                         : QStringLiteral("My Drop Down 1"));
+}
+
+void MainWindowTest::closeHidesTheElementPanel() {
+    Tmain& window = makeWindow();
+    showWindow();
+    window.action(QStringLiteral("newtextbox"))->trigger();
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("textFieldProps"));
+    QVERIFY(panel->isVisible());
+    window.action(QStringLiteral("CloseAction"))->trigger();
+    QVERIFY(!window.form());
+    QVERIFY(!panel->isVisible());
+}
+
+// A form far larger than the screen: the window stops at the screen's work area and the design
+// area scrolls.
+void MainWindowTest::openGrowsTheWindowNoFurtherThanTheScreen() {
+    Tmain& window = makeWindow();
+    showWindow();
+    const QString path = out(QStringLiteral("tall.xml"));
+    QVERIFY(writeFile(path, "<form width=\"1000\" height=\"5000\"><textinput/></form>"));
+    dialogs_.answers << path;
+    window.action(QStringLiteral("OpenAction"))->trigger();
+    QCOMPARE(window.form()->height, 5000);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(window.height() <= std::max(screen.height(), window.minimumHeight()),
+             qPrintable(QStringLiteral("%1 high").arg(window.height())));
+    QVERIFY(window.width() <= std::max(screen.width(), window.minimumWidth()));
+}
+
+// Every caption and field of the form settings panel shows whole: none covers another, none
+// reaches past the panel, and the number fields keep room for their up and down buttons.
+void MainWindowTest::formSettingsRowsFit() {
+    Tmain& window = makeWindow();
+    showWindow();
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("formSettingsPanel"));
+    const QList<QWidget*> parts = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(parts.size() >= 12);
+    for (const QWidget* part : parts) {
+        const QString what =
+            part->objectName() + u' ' +
+            (qobject_cast<const QLabel*>(part) ? qobject_cast<const QLabel*>(part)->text()
+                                               : QString());
+        QVERIFY2(panel->rect().contains(part->geometry()), qPrintable(what));
+        for (const QWidget* other : parts)
+            QVERIFY2(other == part || !part->geometry().intersects(other->geometry()),
+                     qPrintable(what + QStringLiteral(" covers ") + other->objectName()));
+        if (qobject_cast<const QSpinBox*>(part))
+            QVERIFY2(part->width() >= part->minimumSizeHint().width(), qPrintable(what));
+    }
+}
+
+// The product picture lies behind the element panels; a shown panel hides it.
+void MainWindowTest::elementPanelsHideThePictureBehind() {
+    Tmain& window = makeWindow();
+    showWindow();
+    QPixmap red(150, 200);
+    red.fill(Qt::red);
+    window.findChild<QLabel*>(QStringLiteral("productPicture"))->setPixmap(red);
+    window.action(QStringLiteral("newtextbox"))->trigger();
+    auto* panel = window.findChild<QWidget*>(QStringLiteral("textFieldProps"));
+    QVERIFY(panel->isVisible());
+    QWidget* page = window.findChild<QWidget*>(QStringLiteral("formSettingsPage"));
+    const QImage shown =
+        page->grab(QRect(panel->mapTo(page, QPoint(0, 0)), panel->size())).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
+    QCOMPARE(redPixels, 0);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,6 +233,8 @@ private slots:
     void buttonTakesPicture();
     void failureEndsCommand_data();
     void failureEndsCommand();
+    void pictureBeyondTheLimitIsRefused_data();
+    void pictureBeyondTheLimitIsRefused();
     void commandsNeedFormAndButton_data();
     void commandsNeedFormAndButton();
 
@@ -479,6 +482,40 @@ void TestPictureImport::failureEndsCommand() {
     QVERIFY(!button.hasPicture());
     QCOMPARE(button.bounds().size(), QSize(100, 20));
     QCOMPARE(f.files(), before);
+}
+
+void TestPictureImport::pictureBeyondTheLimitIsRefused_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("image, jpg kept as it is") << Command::AddImage << "jpg";
+    QTest::newRow("background, jpg kept as it is") << Command::Background << "jpg";
+    QTest::newRow("image, png to convert") << Command::AddImage << "png";
+    QTest::newRow("button, png to convert") << Command::ButtonPicture << "png";
+}
+
+// A sound picture with more pixels than the readers take is refused with a message that says so,
+// instead of an empty image or a claim that the file is damaged.
+void TestPictureImport::pictureBeyondTheLimitIsRefused() {
+    QFETCH(Command, command);
+    QFETCH(QString, format);
+    Fixture& f = *f_;
+    QImage big(600, 600, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    const QString name = QStringLiteral("big.") + format;
+    QVERIFY(big.save(f.path(name)));
+    f.form.addButton();
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1); // a megabyte: 262144 pixels
+    const bool taken = f.run(command, name, QStringLiteral("big-converted.jpg"));
+    QImageReader::setAllocationLimit(limit);
+
+    QVERIFY(!taken);
+    QCOMPARE(f.prompts.notices.last(),
+             QStringLiteral("The picture %1 is too large: 600 x 600 pixels. Pictures of up to 0 "
+                            "million pixels can be used.")
+                 .arg(f.path(name)));
+    QCOMPARE(f.form.elements().size(), size_t(1));
+    QVERIFY(static_cast<const ZXFormButton&>(*f.form.elements().front()).image.isEmpty());
 }
 
 void TestPictureImport::commandsNeedFormAndButton_data() {

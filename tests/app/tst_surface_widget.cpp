@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,12 @@ private slots:
     void arrowKeysNudge_data();
     void arrowKeysNudge();
     void deleteKeyRemovesTheSelectionOnce();
+    void elementDeletedDuringGesture_data();
+    void elementDeletedDuringGesture();
+    void unseenReleaseEndsTheGesture_data();
+    void unseenReleaseEndsTheGesture();
+    void movingTheFormDropsTheBand_data();
+    void movingTheFormDropsTheBand();
     void dragAmongTenThousandElements();
 
 private:
@@ -298,9 +305,16 @@ void SurfaceWidgetTest::resizeFromEdges_data() {
         << QRect(40, 60, 200, 22);
     QTest::newRow("text input bottom edge drags instead")
         << input << QPoint(87, 20) << QPoint(0, 20) << Qt::ArrowCursor << QRect(40, 80, 175, 22);
+    // A few pixels stay, so the element can still be seen and picked by its client area.
+    QTest::newRow("text area right edge past the left")
+        << area << QPoint(98, 25) << QPoint(-150, 0) << Qt::SizeHorCursor << QRect(40, 60, 12, 50);
+    QTest::newRow("text area top-left corner past the bottom-right")
+        << area << QPoint(2, 2) << QPoint(200, 200) << Qt::SizeFDiagCursor
+        << QRect(128, 98, 12, 12);
 }
 
 // Each resize is one undo entry, whatever the number of pointer moves, and one undo reverts it.
+// Only the client area selects: resizing leaves the selection as it was.
 void SurfaceWidgetTest::resizeFromEdges() {
     QFETCH(ElementKind, kind);
     QFETCH(QPoint, grab);
@@ -310,7 +324,9 @@ void SurfaceWidgetTest::resizeFromEdges() {
     ZXFormBaseComponent& resized = form_->addElement(kind);
     resized.restoreBounds(40, 60, resized.width(), resized.height());
     const QRect before = resized.bounds();
-    form_->deselectAll();
+    ZXFormBaseComponent& other = form_->addElement(ElementKind::TextArea);
+    other.restoreBounds(300, 250, 40, 40);
+    QVERIFY(other.selected());
     form_->undoHistory.clear();
     form_->setModified(false);
     const QPoint from = before.topLeft() + grab;
@@ -324,7 +340,9 @@ void SurfaceWidgetTest::resizeFromEdges() {
     QCOMPARE(resized.bounds(), after);
     QCOMPARE(form_->undoHistory.size(), 1);
     QVERIFY(form_->modified());
-    QVERIFY(resized.selected());
+    const bool dragged = cursor == Qt::ArrowCursor;
+    QCOMPARE(resized.selected(), dragged);
+    QCOMPARE(other.selected(), !dragged);
     window_->action(QStringLiteral("UndoAction"))->trigger();
     QCOMPARE(resized.bounds(), before);
 }
@@ -463,20 +481,120 @@ void SurfaceWidgetTest::deleteKeyRemovesTheSelectionOnce() {
     QCOMPARE(element(QStringLiteral("B")).bounds(), QRect(200, 60, 100, 50));
 }
 
+void SurfaceWidgetTest::elementDeletedDuringGesture_data() {
+    QTest::addColumn<QPoint>("grab");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Delete while dragging") << QPoint(90, 85) << "delete";
+    QTest::newRow("Cut while dragging") << QPoint(90, 85) << "cut";
+    QTest::newRow("Delete while resizing") << QPoint(138, 85) << "delete";
+}
+
+// The gesture ends with its element: later moves and the release touch nothing that is gone.
+void SurfaceWidgetTest::elementDeletedDuringGesture() {
+    QFETCH(QPoint, grab);
+    QFETCH(QString, command);
+    placeThreeAreas();
+    QTest::mouseClick(surface_, Qt::LeftButton, Qt::NoModifier, QPoint(90, 85));
+    QTRY_COMPARE(QApplication::focusWidget(), surface_);
+    form_->undoHistory.clear();
+
+    QTest::mousePress(surface_, Qt::LeftButton, Qt::NoModifier, grab);
+    dragTo(surface_, grab + QPoint(10, 10));
+    const QRect atDeletion = element(QStringLiteral("A")).bounds();
+    if (command == u"cut")
+        window_->action(QStringLiteral("CutAction"))->trigger();
+    else
+        QTest::keyClick(surface_, Qt::Key_Delete);
+    dragTo(surface_, grab + QPoint(30, 30));
+    QTest::mouseRelease(surface_, Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 30));
+    QTest::keyClick(surface_, Qt::Key_Delete);
+
+    QCOMPARE(selectedNames(*form_), QStringList());
+    QCOMPARE(form_->elements().size(), size_t(2));
+    QCOMPARE(form_->undoHistory.size(), 1); // no current element is left for the second Delete
+    window_->action(QStringLiteral("UndoAction"))->trigger();
+    QCOMPARE(element(QStringLiteral("A")).bounds(), atDeletion);
+    QVERIFY(form_->undoHistory.isEmpty());
+}
+
+void SurfaceWidgetTest::unseenReleaseEndsTheGesture_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("menu from a right click") << Qt::RightButton << QPoint(300, 300) << true;
+    QTest::newRow("left button on the empty surface")
+        << Qt::LeftButton << QPoint(300, 300) << false;
+    QTest::newRow("left button on an element") << Qt::LeftButton << QPoint(90, 85) << false;
+}
+
+// A menu or a message may take the mouse after a press, so the surface never sees the button go
+// up; the next move without a button ends the press with nothing done.
+void SurfaceWidgetTest::unseenReleaseEndsTheGesture() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, press);
+    QFETCH(bool, menu);
+    placeThreeAreas();
+    const QPoint place = surface_->pos();
+
+    QTest::mousePress(surface_, button, Qt::NoModifier, press);
+    if (menu) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, press, surface_->mapToGlobal(press));
+        QApplication::sendEvent(surface_, &request);
+        QMenu* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(shown);
+        shown->close();
+    }
+    hover(surface_, press + QPoint(40, 30));
+    QVERIFY(!form_->bandDragging());
+    QMouseEvent withCtrl(QEvent::MouseMove, press + QPoint(60, 50),
+                         surface_->mapToGlobal(press + QPoint(60, 50)), Qt::NoButton, Qt::NoButton,
+                         Qt::ControlModifier);
+    QApplication::sendEvent(surface_, &withCtrl);
+
+    QCOMPARE(surface_->pos(), place);
+    QVERIFY(!form_->bandDragging());
+    QCOMPARE(element(QStringLiteral("A")).bounds(), QRect(40, 60, 100, 50));
+    QVERIFY(form_->undoHistory.isEmpty());
+    // The next click is a click like any other.
+    QTest::mouseClick(surface_, Qt::LeftButton, Qt::NoModifier, QPoint(250, 85));
+    QCOMPARE(selectedNames(*form_), QStringList{QStringLiteral("B")});
+}
+
+void SurfaceWidgetTest::movingTheFormDropsTheBand_data() {
+    QTest::addColumn<Qt::KeyboardModifier>("key");
+    QTest::newRow("Shift") << Qt::ShiftModifier;
+    QTest::newRow("Ctrl") << Qt::ControlModifier;
+}
+
+void SurfaceWidgetTest::movingTheFormDropsTheBand() {
+    QFETCH(Qt::KeyboardModifier, key);
+    placeThreeAreas();
+    const QPoint place = surface_->pos();
+    QTest::mousePress(surface_, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    QVERIFY(form_->bandDragging());
+    dragTo(surface_, QPoint(290, 280), key);
+    QVERIFY(!form_->bandDragging());
+    QTest::mouseRelease(surface_, Qt::LeftButton, key, QPoint(290, 280));
+    QVERIFY(!form_->bandDragging());
+    QVERIFY(surface_->pos() != place);
+    QVERIFY(selectedNames(*form_).isEmpty());
+}
+
 // A large form, opened like any other: the drag finds and moves the one element under the pointer.
 void SurfaceWidgetTest::dragAmongTenThousandElements() {
-    const int side = 100, pitch = 25;
+    // 40 columns by 250 rows fill a form as large as the inspector allows.
+    const int columns = 40, rows = 250, across = 25, down = 20;
     QByteArray text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<form width=\"2500\" height=\"2500\">\r\n";
-    for (int row = 0; row < side; ++row)
-        for (int column = 0; column < side; ++column)
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<form width=\"1000\" height=\"5000\">\r\n";
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
             text +=
                 QStringLiteral(
-                    "<textarea name=\"E%1_%2\" x=\"%3\" y=\"%4\" w=\"20\" h=\"20\"></textarea>\r\n")
+                    "<textarea name=\"E%1_%2\" x=\"%3\" y=\"%4\" w=\"20\" h=\"16\"></textarea>\r\n")
                     .arg(row)
                     .arg(column)
-                    .arg(column * pitch)
-                    .arg(row * pitch)
+                    .arg(column * across)
+                    .arg(row * down)
                     .toUtf8();
     text += "</form>\r\n";
     const QString path = app_->path() + QStringLiteral("/large.xml");
@@ -485,23 +603,23 @@ void SurfaceWidgetTest::dragAmongTenThousandElements() {
     window_->action(QStringLiteral("OpenAction"))->trigger();
     form_ = window_->form();
     surface_ = window_->surface();
-    QCOMPARE(form_->elements().size(), size_t(side * side));
-    QCOMPARE(surface_->size(), QSize(2500, 2500));
+    QCOMPARE(form_->elements().size(), size_t(columns * rows));
+    QCOMPARE(surface_->size(), QSize(1000, 5000));
     form_->undoHistory.clear();
 
-    // E50_50 lies at (1250, 1250); dropped at (1263, 1264) it snaps to (1264, 1264).
-    drag(surface_, QPoint(1260, 1260), {QPoint(1266, 1266), QPoint(1273, 1274)});
+    // E125_20 lies at (500, 2500); dropped at (513, 2514) it snaps to (512, 2516).
+    drag(surface_, QPoint(505, 2505), {QPoint(511, 2511), QPoint(518, 2519)});
 
-    const ZXFormBaseComponent& moved = element(QStringLiteral("E50_50"));
-    QCOMPARE(moved.bounds(), QRect(1264, 1264, 20, 20));
-    QCOMPARE(selectedNames(*form_), QStringList{QStringLiteral("E50_50")});
+    const ZXFormBaseComponent& moved = element(QStringLiteral("E125_20"));
+    QCOMPARE(moved.bounds(), QRect(512, 2516, 20, 16));
+    QCOMPARE(selectedNames(*form_), QStringList{QStringLiteral("E125_20")});
     QCOMPARE(form_->currentElement(), &moved);
     QCOMPARE(form_->undoHistory.size(), 1);
-    QCOMPARE(leftPanel(), QStringLiteral("Left = 1264"));
+    QCOMPARE(leftPanel(), QStringLiteral("Left = 512"));
     int misplaced = 0;
     for (const auto& other : form_->elements()) {
         const QStringList parts = other->name().mid(1).split(u'_');
-        const QRect home(parts[1].toInt() * pitch, parts[0].toInt() * pitch, 20, 20);
+        const QRect home(parts[1].toInt() * across, parts[0].toInt() * down, 20, 16);
         misplaced += other.get() != &moved && other->bounds() != home;
     }
     QCOMPARE(misplaced, 0);

@@ -175,8 +175,7 @@ void TestCli::publishWritesAndListsFiles() {
     RecordingHost host;
     ZXFlashForm form(host, FormSettings::forNewForm(false));
     QVERIFY(loadFromFile(form, dir_.path() + u'/', QStringLiteral("contact.xml")));
-    QTemporaryDir mine;
-    publish(form, mine.path() + u'/');
+    form.deriveOutputNames();
     QCOMPARE(readAll(folder + QStringLiteral("contact.xml")), buildDescription(form).toUtf8());
 }
 

@@ -2,6 +2,7 @@
 #include "document/description_file.h"
 #include "document/flash_form.h"
 #include "document/form_error.h"
+#include "document/xml_nesting.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/check_box.h"
@@ -80,6 +81,9 @@ private slots:
     void hiddenRecords();
     void resultsFileFromTheHandler_data();
     void resultsFileFromTheHandler();
+    void folderNamedLikeTheHandler();
+    void nestingDepth_data();
+    void nestingDepth();
     void badFilesStopReadingButFinish_data();
     void badFilesStopReadingButFinish();
     void missingFileIsReported();
@@ -128,10 +132,14 @@ void TestDescription::thankYouRecords_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("pageRecord");
     QTest::addColumn<bool>("messageRecord");
-    QTest::newRow("page left at http://") << false << "http://" << "" << false << false;
-    QTest::newRow("page set") << false << "http://example.com/thanks" << "" << true << false;
-    QTest::newRow("page set, message mode") << true << "http://x.example" << "Hi" << true << true;
-    QTest::newRow("message only") << true << "" << "Thank you!" << false << true;
+    QTest::newRow("page left at http://") << false << "http://"
+                                          << "" << false << false;
+    QTest::newRow("page set") << false << "http://example.com/thanks"
+                              << "" << true << false;
+    QTest::newRow("page set, message mode") << true << "http://x.example"
+                                            << "Hi" << true << true;
+    QTest::newRow("message only") << true << ""
+                                  << "Thank you!" << false << true;
 }
 
 void TestDescription::thankYouRecords() {
@@ -158,7 +166,8 @@ void TestDescription::recordsGoInTheirPasses() {
     form_->settings.hiddenValues = {QStringLiteral("1"), QStringLiteral("x<y")};
     form_->settings.backgroundImage = QStringLiteral("Backs/Sky.JPG");
     const QString text = buildDescription(*form_);
-    const qsizetype bkimage = text.indexOf(QStringLiteral("<bkimage\r\n image=\"sky.jpg\"\r\n></bkimage>\r\n\r\n"));
+    const qsizetype bkimage =
+        text.indexOf(QStringLiteral("<bkimage\r\n image=\"sky.jpg\"\r\n></bkimage>\r\n\r\n"));
     const qsizetype back = text.indexOf(QStringLiteral("image=\"back.png\""));
     const qsizetype pic = text.indexOf(QStringLiteral("image=\"pic.jpg\""));
     const qsizetype input = text.indexOf(QStringLiteral("<textinput"));
@@ -225,27 +234,34 @@ void TestDescription::roundTripKeepsEverything() {
 void TestDescription::formAttributes_data() {
     QTest::addColumn<QByteArray>("attributes");
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<Color>("fontColor2");
     QTest::addColumn<Color>("bkColor2");
     QTest::addColumn<bool>("includeResults");
-    QTest::newRow("nothing given") << QByteArray() << 200 << "MS Sans Serif" << kBlack << kWhite
-                                   << false;
-    QTest::newRow("width not a number") << QByteArray("width=\"abc\"") << 200 << "MS Sans Serif"
-                                        << kBlack << kWhite << false;
+    QTest::newRow("nothing given")
+        << QByteArray() << 200 << 200 << "MS Sans Serif" << kBlack << kWhite << false;
+    QTest::newRow("width not a number") << QByteArray("width=\"abc\"") << 200 << 200
+                                        << "MS Sans Serif" << kBlack << kWhite << false;
     QTest::newRow("hash colours with and without #, TRUE")
         << QByteArray("width=\"640\" fontname=\"\" fontcolor2=\"#FF0000\" bkcolor2=\"FF0000\" "
                       "includeresults=\"TRUE\"")
-        << 640 << "MS Sans Serif" << rgbColor(255, 0, 0) << rgbColor(255, 0, 0) << true;
+        << 640 << 200 << "MS Sans Serif" << rgbColor(255, 0, 0) << rgbColor(255, 0, 0) << true;
     QTest::newRow("font name kept") << QByteArray("fontname=\"Verdana\" includeresults=\"yes\"")
-                                    << 200 << "Verdana" << kBlack << kWhite << false;
+                                    << 200 << 200 << "Verdana" << kBlack << kWhite << false;
+    // A form as large as the inspector allows at most: a bigger one would take seconds to paint.
+    QTest::newRow("sizes beyond the inspector's")
+        << QByteArray("width=\"20000\" height=\"20000\"") << 1000 << 5000 << "MS Sans Serif"
+        << kBlack << kWhite << false;
+    QTest::newRow("negative sizes") << QByteArray("width=\"-5\" height=\"-1\"") << 0 << 0
+                                    << "MS Sans Serif" << kBlack << kWhite << false;
 }
 
 void TestDescription::formAttributes() {
     QFETCH(QByteArray, attributes);
     QVERIFY(read(formFile(attributes)));
     QTEST(form_->width, "width");
-    QCOMPARE(form_->height, 200);
+    QTEST(form_->height, "height");
     QTEST(form_->settings.fontName, "fontName");
     QTEST(form_->settings.fontColor2, "fontColor2");
     QTEST(form_->settings.bkColor2, "bkColor2");
@@ -258,7 +274,8 @@ void TestDescription::formAttributes() {
 }
 
 void TestDescription::childrenAreMatchedInLowerCase() {
-    QVERIFY(read(formFile("", "<TextInput x=\"5\"/><!-- note -->text<unknown/><LABEL text=\"Hi\"/>")));
+    QVERIFY(
+        read(formFile("", "<TextInput x=\"5\"/><!-- note -->text<unknown/><LABEL text=\"Hi\"/>")));
     QCOMPARE(form_->elements().size(), size_t(2));
     QCOMPARE(form_->elements()[0]->kind(), ElementKind::TextInput);
     QCOMPARE(form_->elements()[1]->kind(), ElementKind::Label);
@@ -271,10 +288,11 @@ void TestDescription::childrenAreMatchedInLowerCase() {
 
 void TestDescription::hiddenRecords() {
     QVERIFY(read(formFile(
-        "", "<hidden name=\"mailto\" value=\"me;example=com\"/><hidden name=\"MailTo\" value=\"x\"/>"
-            "<hidden name=\"subject\" value=\"S\"/><hidden value=\"no name\"/>"
-            "<hidden name=\"thankyoupage\" value=\"http://example.com/t\"/>"
-            "<hidden name=\"thankyoumessage\" value=\"dropped in page mode\"/>")));
+        "",
+        "<hidden name=\"mailto\" value=\"me;example=com\"/><hidden name=\"MailTo\" value=\"x\"/>"
+        "<hidden name=\"subject\" value=\"S\"/><hidden value=\"no name\"/>"
+        "<hidden name=\"thankyoupage\" value=\"http://example.com/t\"/>"
+        "<hidden name=\"thankyoumessage\" value=\"dropped in page mode\"/>")));
     const FormSettings& s = form_->settings;
     QCOMPARE(s.mailTo, QStringLiteral("me@example.com"));
     QCOMPARE(s.subject, QStringLiteral("S"));
@@ -286,31 +304,78 @@ void TestDescription::hiddenRecords() {
 }
 
 void TestDescription::resultsFileFromTheHandler_data() {
+    QTest::addColumn<QString>("handlerName");
     QTest::addColumn<QByteArray>("handler");
     QTest::addColumn<QString>("results");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("assignment") << QByteArray("<?php\n$saveFile = 'results.txt';\n") << "results.txt"
-                                << true;
-    QTest::newRow("first line counts") << QByteArray("$saveFile = 'a.txt';") << "a.txt" << true;
-    QTest::newRow("placeholder") << QByteArray("$saveFile = '[FILENAME]';\n") << "" << false;
-    QTest::newRow("no spaces do not match") << QByteArray("$saveFile='x.txt';\n") << "" << false;
+    const QString php = QStringLiteral("form.php");
+    QTest::newRow("assignment") << php << QByteArray("<?php\n$saveFile = 'results.txt';\n")
+                                << "results.txt" << true;
+    QTest::newRow("first line counts")
+        << php << QByteArray("$saveFile = 'a.txt';") << "a.txt" << true;
+    QTest::newRow("placeholder") << php << QByteArray("$saveFile = '[FILENAME]';\n") << "" << false;
+    QTest::newRow("no spaces do not match")
+        << php << QByteArray("$saveFile='x.txt';\n") << "" << false;
     QTest::newRow("a later line wins")
-        << QByteArray("saveFile = 'one.txt'\r\nsaveFile = 'two.txt'\r\n") << "two.txt" << true;
+        << php << QByteArray("saveFile = 'one.txt'\r\nsaveFile = 'two.txt'\r\n") << "two.txt"
+        << true;
+    QTest::newRow("a later placeholder keeps the name")
+        << php << QByteArray("saveFile = 'one.txt'\r\nsaveFile = '[FILENAME]'\r\n") << "one.txt"
+        << true;
+    QTest::newRow("handler name in capitals")
+        << QStringLiteral("Form.PHP") << QByteArray("$saveFile = 'r.txt';\n") << "r.txt" << true;
 }
 
 void TestDescription::resultsFileFromTheHandler() {
+    QFETCH(QString, handlerName);
     QFETCH(QByteArray, handler);
-    writeFile(folder_ + QStringLiteral("form.php"), handler);
+    writeFile(folder_ + handlerName, handler);
     QVERIFY(read(formFile("")));
     QCOMPARE(form_->settings.url, QStringLiteral("form.php"));
     QTEST(form_->settings.resultsFileName, "results");
     QTEST(form_->settings.saveResults, "saves");
+    QFile::remove(folder_ + handlerName);
+}
+
+// A folder that carries the handler's name is no handler, and does not stop the form opening.
+void TestDescription::folderNamedLikeTheHandler() {
+    QVERIFY(QDir(folder_).mkdir(QStringLiteral("form.php")));
+    QVERIFY(read(formFile("", "<textinput/>")));
+    QCOMPARE(form_->elements().size(), size_t(1));
+    QVERIFY(form_->settings.url.isEmpty());
+    QVERIFY(QDir(folder_).rmdir(QStringLiteral("form.php")));
+}
+
+void TestDescription::nestingDepth_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("tooDeep");
+    QTest::newRow("a form, its records and items")
+        << formFile("", "<list><item/><i></i></list>") << false;
+    QTest::newRow("three levels opened, closed, opened again")
+        << QByteArray("<a><b><c></c></b><b><c></c></b></a>") << false;
+    QTest::newRow("four levels") << QByteArray("<a><b><c><d></d></c></b></a>") << true;
+    QTest::newRow("tags in comments, CDATA, quotes and instructions count not")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE form><a x=\"<b><c>\" y='/>'><!-- <b><c><d> "
+                      "--><![CDATA[<b><c><d>]]><?pi <b><c><d>?><b/></a>")
+        << false;
+    QTest::newRow("unclosed to the end") << QByteArray("<a><b><c><d x=\"") << true;
+}
+
+// The limit is 3 here; reading allows a little more than the format needs.
+void TestDescription::nestingDepth() {
+    QFETCH(QByteArray, text);
+    QTEST(nestsDeeperThan(text, 3), "tooDeep");
 }
 
 void TestDescription::badFilesStopReadingButFinish_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("elementsRead");
     QTest::newRow("not well-formed") << QByteArray("<form><textinput></form>") << 0;
+    // The parser would take minutes; the file is turned away before it is parsed.
+    QTest::newRow("nested 200000 deep")
+        << formFile("", "<textinput/>" + QByteArray("<x>").repeated(200000) +
+                            QByteArray("</x>").repeated(200000))
+        << 0;
     QTest::newRow("hex colour with #")
         << formFile("", "<textinput/><textinput bkcolor=\"#FF0000\"/><textinput/>") << 2;
     QTest::newRow("negative colour") << formFile("themecolor=\"-5\"", "<textinput/>") << 0;
@@ -330,7 +395,8 @@ void TestDescription::badFilesStopReadingButFinish() {
 
 void TestDescription::missingFileIsReported() {
     QVERIFY(!loadFromFile(*form_, folder_, QStringLiteral("Gone.xml")));
-    QCOMPARE(host_.scripted().notices, QStringList{QStringLiteral("The file Gone.xml does not exist!")});
+    QCOMPARE(host_.scripted().notices,
+             QStringList{QStringLiteral("The file Gone.xml does not exist!")});
     QCOMPARE(form_->fileName, QStringLiteral("myform.xml"));
     QVERIFY(form_->folder.isEmpty());
 }
@@ -370,7 +436,8 @@ void TestDescription::failedWriteKeepsTheLastGoodFile() {
     QCOMPARE(kept.readAll(), QByteArray("last good form"));
 
     form_->fileName = QStringLiteral("myform.xml");
-    QVERIFY_THROWS_EXCEPTION(FormError, writeDescription(*form_, folder_ + QStringLiteral("gone/")));
+    QVERIFY_THROWS_EXCEPTION(FormError,
+                             writeDescription(*form_, folder_ + QStringLiteral("gone/")));
 }
 
 QTEST_MAIN(TestDescription)

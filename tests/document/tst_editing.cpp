@@ -8,7 +8,10 @@
 #include "elements/text_field.h"
 #include "test_support.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ElementKind)
 
 namespace {
 
@@ -19,7 +22,9 @@ QString move(const ZXFormBaseComponent& e, int left, int top) {
         .arg(top);
 }
 
-QPoint position(const ZXFormBaseComponent& e) { return e.bounds().topLeft(); }
+QPoint position(const ZXFormBaseComponent& e) {
+    return e.bounds().topLeft();
+}
 
 } // namespace
 
@@ -35,6 +40,9 @@ private slots:
     void nudgeRecordsEveryMovedElementOnce();
     void deletingRecordsTheRecordsLastFirst();
     void deletingNothingRecordsAnEmptyEntry();
+    void deletingOneElementLeavesNoCurrentElement();
+    void picturesComeBackFromTheirFolder_data();
+    void picturesComeBackFromTheirFolder();
     void undoAppliesMovesAndResizes();
     void undoSurvivesBrokenEntries();
     void copyAndPasteRenameAndOffset();
@@ -84,8 +92,8 @@ void TestEditing::alignments() {
     QTEST(position(a), "first");
     QTEST(position(b), "second");
     QCOMPARE(position(*form_->elements()[2]), QPoint(300, 300));
-    QCOMPARE(form_->undoHistory.last(),
-             QStringLiteral("<undo>") + move(a, 10, 5) + move(b, 100, 40) + QStringLiteral("</undo>"));
+    QCOMPARE(form_->undoHistory.last(), QStringLiteral("<undo>") + move(a, 10, 5) +
+                                            move(b, 100, 40) + QStringLiteral("</undo>"));
     QVERIFY(!form_->modified());
 
     form_->undo();
@@ -153,6 +161,77 @@ void TestEditing::deletingNothingRecordsAnEmptyEntry() {
     form_->undo(); // nothing left: nothing happens
 }
 
+// Clear Image deletes the background picture while another element is the current one.
+void TestEditing::deletingOneElementLeavesNoCurrentElement() {
+    ZXFormBkImage& picture = form_->addImage();
+    ZXFormBaseComponent& input = form_->addTextInput();
+    QCOMPARE(form_->currentElement(), &input);
+    form_->deleteElement(picture);
+    QCOMPARE(form_->currentElement(), nullptr);
+    QVERIFY(input.selected());
+    QCOMPARE(form_->elements().size(), size_t(1));
+}
+
+void TestEditing::picturesComeBackFromTheirFolder_data() {
+    QTest::addColumn<ElementKind>("kind");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("image deleted, undone") << ElementKind::Image << false << "undo";
+    QTest::newRow("background cleared, undone") << ElementKind::Image << true << "undo one";
+    QTest::newRow("image pasted") << ElementKind::Image << false << "paste";
+    QTest::newRow("button picture deleted, undone") << ElementKind::Button << false << "undo";
+    QTest::newRow("button picture pasted") << ElementKind::Button << false << "paste";
+}
+
+// On a form never saved the form has no folder: the picture must come from where it was taken.
+void TestEditing::picturesComeBackFromTheirFolder() {
+    QFETCH(ElementKind, kind);
+    QFETCH(bool, background);
+    QFETCH(QString, how);
+    QTemporaryDir pictures;
+    const QString folder = pictures.path() + u'/';
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(folder + QStringLiteral("logo.jpg")));
+    QVERIFY(form_->folder.isEmpty());
+
+    if (kind == ElementKind::Image) {
+        ZXFormBkImage& image = form_->addImage();
+        QVERIFY(image.LoadPicture(folder + QStringLiteral("logo.jpg")));
+        image.image = QStringLiteral("logo.jpg");
+        image.imageFolder = folder;
+        image.isBackground = background;
+    } else {
+        QVERIFY(form_->addButton().LoadPicture(folder + QStringLiteral("logo.jpg")));
+    }
+    ZXFormBaseComponent& original = *form_->elements().back();
+    if (how == u"paste") {
+        form_->copySelection();
+        form_->paste();
+    } else {
+        if (how == u"undo one")
+            form_->deleteElement(original);
+        else
+            form_->deleteSelected();
+        QVERIFY(form_->elements().empty());
+        form_->undo();
+    }
+
+    const auto& back = static_cast<const PictureElement&>(*form_->elements().back());
+    QVERIFY(back.hasPicture());
+    QCOMPARE(back.picture().size(), QSize(30, 20));
+    QCOMPARE(back.bounds().size(), QSize(30, 20));
+    QCOMPARE(back.image, QStringLiteral("logo.jpg"));
+    if (kind == ElementKind::Image) {
+        const auto& image = static_cast<const ZXFormBkImage&>(back);
+        QCOMPARE(image.imageFolder, folder);
+        QCOMPARE(image.isBackground, background);
+    } else {
+        QCOMPARE(static_cast<const ZXFormButton&>(back).imageFolder,
+                 folder + QStringLiteral("logo.jpg"));
+    }
+}
+
 void TestEditing::undoAppliesMovesAndResizes() {
     ZXFormTextArea& area = form_->addTextArea();
     area.moveTo(10, 20);
@@ -182,7 +261,7 @@ void TestEditing::undoSurvivesBrokenEntries() {
     QCOMPARE(form_->undoHistory.size(), 2); // the broken entry is gone all the same
     form_->undo();
     QCOMPARE(position(input), QPoint(0, 7)); // missing numbers count as 0
-    form_->undo(); // a handle of no live element changes nothing
+    form_->undo();                           // a handle of no live element changes nothing
     QCOMPARE(position(input), QPoint(0, 7));
 }
 
@@ -201,7 +280,7 @@ void TestEditing::copyAndPasteRenameAndOffset() {
     input.Select();
     form_->copySelection();
     QCOMPARE(clipboardText, QStringLiteral("<?xml version=\"1.0\"?>\r\n\r\n<form>") +
-                                image.WriteRecord() + input.WriteRecord() +
+                                image.heldRecord() + input.WriteRecord() +
                                 QStringLiteral("</form>"));
     host_.ctrl = false;
     form_->paste();

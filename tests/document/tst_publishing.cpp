@@ -113,6 +113,8 @@ private slots:
     void anyFileNameReachesThePageAsAnAddress();
     void namesNoWebAddressCarriesAreRefused_data();
     void namesNoWebAddressCarriesAreRefused();
+    void resultsNameThatWouldBreakTheHandler_data();
+    void resultsNameThatWouldBreakTheHandler();
     void unwritableTarget_data();
     void unwritableTarget();
     void uploadListOrder_data();
@@ -556,6 +558,24 @@ void TestPublishing::namesNoWebAddressCarriesAreRefused() {
     QCOMPARE(filesIn(folderOf(out)), QStringList());
 }
 
+void TestPublishing::resultsNameThatWouldBreakTheHandler_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("apostrophe") << "it's.txt";
+    QTest::newRow("line break") << "a\nb.txt";
+}
+
+// The handler quotes the name between apostrophes on one line: such a name would make it invalid
+// PHP, and every submission would fail.
+void TestPublishing::resultsNameThatWouldBreakTheHandler() {
+    QFETCH(QString, name);
+    ZXFlashForm form(host_);
+    form.settings.saveResults = true;
+    form.settings.resultsFileName = name;
+    QTemporaryDir out;
+    QVERIFY_THROWS_EXCEPTION(FormError, publish(form, folderOf(out)));
+    QVERIFY(filesIn(folderOf(out)).isEmpty());
+}
+
 void TestPublishing::unwritableTarget_data() {
     QTest::addColumn<QString>("blocked"); // a folder of this name sits in the output folder
     QTest::addColumn<bool>("saveResults");
@@ -571,12 +591,13 @@ void TestPublishing::unwritableTarget_data() {
     QTest::newRow("results file") << "data.txt" << true << true
                                   << QStringList{"myform.swf", "myform.php", "myform.xml",
                                                  "myform.html"};
-    // Copies that fail are passed over.
-    QTest::newRow("copied handler")
-        << "myform.php" << false << false
-        << QStringList{"myform.swf", "myform.xml", "myform.html", "bg.png"};
-    QTest::newRow("movie") << "myform.swf" << false << false
-                           << QStringList{"myform.php", "myform.xml", "myform.html", "bg.png"};
+    // The form cannot work without its movie and handler: copies of them that fail stop too.
+    QTest::newRow("copied handler") << "myform.php" << false << true << QStringList{"myform.swf"};
+    QTest::newRow("movie") << "myform.swf" << false << true << QStringList{};
+    // A picture copy that fails is passed over: the first copy is kept on republishing.
+    QTest::newRow("picture") << "bg.png" << false << false
+                             << QStringList{"myform.swf", "myform.php", "myform.xml",
+                                            "myform.html"};
 }
 
 void TestPublishing::unwritableTarget() {
@@ -686,7 +707,8 @@ void TestPublishing::missingHandlerTemplate() {
 void TestPublishing::emulatorGoesWithTheFormWhenAskedFor() {
     const QString player = appFolders().appFolder + QStringLiteral("ruffle/");
     QVERIFY(QDir().mkpath(player));
-    for (const char* name : {"ruffle.js", "core.ruffle.1.js", "a1.wasm", "LICENSE_MIT", "ruffle.js.map"})
+    for (const char* name :
+         {"ruffle.js", "core.ruffle.1.js", "a1.wasm", "LICENSE_MIT", "ruffle.js.map"})
         writeFile(player + QLatin1String(name), "player");
     ZXFlashForm form(host_);
     QTemporaryDir plain, withPlayer;
@@ -707,9 +729,10 @@ void TestPublishing::emulatorGoesWithTheFormWhenAskedFor() {
     }
     QVERIFY(!QFile::exists(form.folder + QStringLiteral("ruffle.js.map")));
     const QByteArray page = readAll(form.folder + QStringLiteral("myform.html"));
-    QCOMPARE(page, QByteArray(plainPage).replace(
-                       "charset=iso-8859-1\" /></head>\r\n",
-                       "charset=iso-8859-1\" />\r\n<script src=\"ruffle.js\"></script></head>\r\n"));
+    QCOMPARE(page,
+             QByteArray(plainPage).replace(
+                 "charset=iso-8859-1\" /></head>\r\n",
+                 "charset=iso-8859-1\" />\r\n<script src=\"ruffle.js\"></script></head>\r\n"));
 }
 
 // Installed, the movie, the handler templates and the player come from the installation unless

@@ -36,6 +36,8 @@ private slots:
     void gridDots();
     void outlineAndBackground();
     void picturesLieBehindElements();
+    void repaintsShowEveryChange_data();
+    void repaintsShowEveryChange();
     void borderBand_data();
     void borderBand();
     void clickWithoutBandDeselects();
@@ -93,6 +95,65 @@ void TestSurface::picturesLieBehindElements() {
     const QImage painted = paint(form);
     QCOMPARE(painted.pixel(5, 5), QColor(Qt::green).rgb());
     QCOMPARE(painted.pixel(20, 20), qRgb(255, 255, 0));
+}
+
+void TestSurface::repaintsShowEveryChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QPoint>("probe");
+    QTest::addColumn<QRgb>("colour");
+    const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0);
+    QTest::newRow("picture moved away") << "move" << QPoint(15, 15) << blue;
+    QTest::newRow("picture moved there") << "move" << QPoint(125, 125) << red;
+    QTest::newRow("picture deleted") << "delete" << QPoint(15, 15) << blue;
+    QTest::newRow("picture made the background, under another")
+        << "background" << QPoint(40, 40) << red;
+    QTest::newRow("background colour") << "colour" << QPoint(60, 5) << qRgb(255, 255, 0);
+    QTest::newRow("grid switched on") << "grid" << QPoint(99, 99) << qRgb(0, 0, 0);
+    QTest::newRow("form grown") << "grow" << QPoint(190, 160) << blue;
+}
+
+// The surface picture is kept between paints; whatever changed shows in the next paint, also in
+// one that covers only the changed part.
+void TestSurface::repaintsShowEveryChange() {
+    QFETCH(QString, change);
+    QFETCH(QPoint, probe);
+    QTemporaryDir dir;
+    for (const auto& [name, colour] :
+         {std::pair{"red.png", Qt::red}, std::pair{"green.png", Qt::green}}) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(colour);
+        QVERIFY(picture.save(dir.filePath(QLatin1String(name))));
+    }
+    RecordingHost host;
+    ZXFlashForm form(host);
+    form.width = form.height = 160;
+    form.settings.bkColor = rgbColor(0, 0, 255);
+    ZXFormBkImage& red = form.addImage();
+    QVERIFY(red.LoadPicture(dir.filePath(QStringLiteral("red.png"))));
+    red.moveTo(10, 10);
+    ZXFormBkImage& green = form.addImage();
+    QVERIFY(green.LoadPicture(dir.filePath(QStringLiteral("green.png"))));
+    green.moveTo(30, 30);
+    form.deselectAll();
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    form.paintSurface(painter, QRect(0, 0, 160, 160));
+
+    if (change == u"move")
+        red.moveTo(110, 110);
+    else if (change == u"delete")
+        form.deleteElement(red);
+    else if (change == u"background")
+        green.isBackground = true;
+    else if (change == u"colour")
+        form.settings.bkColor = rgbColor(255, 255, 0);
+    else if (change == u"grid")
+        form.gridVisible = true;
+    else
+        form.width = form.height = 200;
+    form.paintSurface(painter, QRect(probe - QPoint(3, 3), QSize(7, 7)));
+    QTEST(image.pixel(probe), "colour");
 }
 
 void TestSurface::borderBand_data() {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +159,8 @@ private slots:
     void readsPicture();
     void damagedFileGivesNullPicture_data();
     void damagedFileGivesNullPicture();
+    void picturesBeyondTheLimitSaySo_data();
+    void picturesBeyondTheLimitSaySo();
     void tellsProgressiveJpeg_data();
     void tellsProgressiveJpeg();
     void flattensTransparencyOntoWhite();
@@ -296,7 +299,38 @@ void PictureCodecsTest::damagedFileGivesNullPicture_data() {
 void PictureCodecsTest::damagedFileGivesNullPicture() {
     QFETCH(QString, name);
 
-    QVERIFY(readPicture(file(name)).isNull());
+    PictureProblem problem;
+    QVERIFY(readPicture(file(name), &problem).isNull());
+    // The one with a sound header is only too large.
+    QCOMPARE(problem.kind, name == u"huge.jpg" ? PictureProblem::Kind::TooLarge
+                                               : PictureProblem::Kind::Unreadable);
+}
+
+void PictureCodecsTest::picturesBeyondTheLimitSaySo_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("jpeg") << "jpg";
+    QTest::newRow("png") << "png";
+    QTest::newRow("bmp, read by Qt") << "bmp";
+}
+
+// Sound pictures above the readers' limit are told apart from damaged ones, with their size.
+void PictureCodecsTest::picturesBeyondTheLimitSaySo() {
+    QFETCH(QString, format);
+    QImage big(700, 500, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    const QString path = file(QStringLiteral("big.") + format);
+    QVERIFY(big.save(path));
+    PictureProblem problem;
+    QCOMPARE(readPicture(path, &problem).size(), QSize(700, 500));
+    QCOMPARE(problem.kind, PictureProblem::Kind::None);
+
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1); // a megabyte: 262144 pixels
+    const QImage refused = readPicture(path, &problem);
+    QImageReader::setAllocationLimit(limit);
+    QVERIFY(refused.isNull());
+    QCOMPARE(problem.kind, PictureProblem::Kind::TooLarge);
+    QCOMPARE(problem.size, QSize(700, 500));
 }
 
 void PictureCodecsTest::tellsProgressiveJpeg_data() {

@@ -91,6 +91,7 @@ private slots:
     void modeSwitchLosesTheOtherText();
     void includeResultsCountsOnlyInMessageMode();
     void cancelPutsBackTheSnapshotTexts();
+    void resultsFileNameTakesNoBreakingCharacters();
     void cancelReturnsToTheSnapshotMode_data();
     void cancelReturnsToTheSnapshotMode();
     void closeBoxKeepsTypedTextsInTheDialogOnly();
@@ -134,6 +135,18 @@ void TestEmailSettings::useForm(FormSettings settings) {
 
 void TestEmailSettings::typeInOpenDialog(const char* name, const QString& text) {
     retype(control<QLineEdit>(*dialog_, name), text);
+}
+
+// An apostrophe, a folder separator or a control character would break the published handler or
+// reach outside its folder: typing them does nothing.
+void TestEmailSettings::resultsFileNameTakesNoBreakingCharacters() {
+    auto* field = control<QLineEdit>(*dialog_, "resultsFileName");
+    dialog_->show();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("it's/a\\b.txt"));
+    QCOMPARE(field->text(), QStringLiteral("itsab.txt"));
+    QCOMPARE(form_->settings.resultsFileName, QStringLiteral("itsab.txt"));
+    dialog_->hide();
 }
 
 void TestEmailSettings::startsAsTheFirstFormOfTheRun() {

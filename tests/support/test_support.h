@@ -15,7 +15,7 @@ public:
     Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
 
-    QList<bool> answers; // taken from the front; No when empty
+    QList<bool> answers;   // taken from the front; No when empty
     QList<Answer> choices; // for questions that can be called off; No when empty
     QStringList asked;
     QStringList notices;
@@ -25,10 +25,16 @@ public:
 class RecordingHost : public DocumentHost {
 public:
     Prompts& prompts() override { return prompts_; }
-    bool ctrlHeld() const override { return ctrl; }
+    bool ctrlHeld() const override {
+        ++ctrlQueries;
+        return ctrl;
+    }
     void showCoordinates(int left, int top) override;
     void clearCoordinates() override { coordinates.clear(); }
-    void showPropertyPanel(ZXFormBaseComponent& element) override { panelShownFor = &element; }
+    void showPropertyPanel(ZXFormBaseComponent& element) override {
+        panelShownFor = &element;
+        ++panelFills;
+    }
     void hidePropertyPanels() override { panelShownFor = nullptr; }
     void fillSettingsPanel(const ZXFlashForm&) override { ++settingsPushes; }
     void fitToForm(int formWidth, int formHeight) override { fittedTo = {formWidth, formHeight}; }
@@ -38,6 +44,8 @@ public:
     ScriptedPrompts& scripted() { return prompts_; }
 
     bool ctrl = false;
+    mutable int ctrlQueries = 0; // asking the window system is a round trip
+    int panelFills = 0;
     QString coordinates; // what the status bar shows
     ZXFormBaseComponent* panelShownFor = nullptr;
     int settingsPushes = 0;

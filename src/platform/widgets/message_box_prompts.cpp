@@ -1,22 +1,24 @@
 #include "platform/widgets/message_box_prompts.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 bool MessageBoxPrompts::askYesNo(const QString& text) {
-    return QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent_, caption_, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 Prompts::Answer MessageBoxPrompts::askYesNoCancel(const QString& text) {
-    switch (QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
+    switch (QMessageBox::question(parent_, caption_, text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 
 void MessageBoxPrompts::notify(const QString& text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(parent_, caption_, text);
 }

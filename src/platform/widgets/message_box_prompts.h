@@ -2,12 +2,15 @@
 
 #include "platform/prompts.h"
 
+#include <QString>
+
 class QWidget;
 
 // The real message boxes, captioned with the application's title.
 class MessageBoxPrompts : public Prompts {
 public:
-    explicit MessageBoxPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit MessageBoxPrompts(QString caption, QWidget* parent = nullptr)
+        : caption_(std::move(caption)), parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
     bool askYesNo(const QString& text) override;
@@ -15,5 +18,6 @@ public:
     void notify(const QString& text) override;
 
 private:
+    const QString caption_;
     QWidget* parent_;
 };
