@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <QFile>
 #include <QSize>
 
 bool ScriptedPrompts::askYesNo(const QString& text) {
@@ -12,7 +13,9 @@ Prompts::Answer ScriptedPrompts::askYesNoCancel(const QString& text) {
     return choices.isEmpty() ? Answer::No : choices.takeFirst();
 }
 
-void ScriptedPrompts::notify(const QString& text) { notices.append(text); }
+void ScriptedPrompts::notify(const QString& text) {
+    notices.append(text);
+}
 
 void RecordingHost::showCoordinates(int left, int top) {
     coordinates = QStringLiteral("Left = %1|Top = %2").arg(left).arg(top);
@@ -21,4 +24,14 @@ void RecordingHost::showCoordinates(int left, int top) {
 bool RecordingHost::save() {
     ++saves;
     return saveSucceeds;
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -14,7 +14,7 @@ public:
     Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
 
-    QList<bool> answers; // taken from the front; No when empty
+    QList<bool> answers;   // taken from the front; No when empty
     QList<Answer> choices; // for questions that can be called off; No when empty
     QStringList asked;
     QStringList notices;
@@ -46,3 +46,7 @@ public:
 private:
     ScriptedPrompts prompts_;
 };
+
+// A file's whole content written or read; false or empty when that cannot be done.
+bool writeFileBytes(const QString& path, const QByteArray& content);
+QByteArray readFileBytes(const QString& path);
