@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds the application folder and starts the designer
 # make test  installs what is missing, builds and runs every test headless
-# make bench builds and runs the benchmarks; make fuzz runs the description-file fuzzer for 60 s
+# make bench builds and runs the benchmarks (the engine's, then the published form's in Chromium);
+# make fuzz runs the description-file fuzzer for 60 s
 
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
@@ -24,6 +25,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/formelion_bench
+	FORMELION_APP_DIR=$(APP_DIR) node bench/web_runtime_bench.js
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFORMELION_FUZZ=ON \
