@@ -46,8 +46,8 @@ deps:
 	@bash tools/install-packages.sh $(DEB_PACKAGES)
 	@$(MAKE) --no-print-directory node_modules/.installed
 
-# The npm packages (the browsers' Flash player, the browser driver of the movie's test), again
-# only when the lock file has changed since they were installed.
+# The npm packages (the browsers' Flash player, the browser driver and axe-core of the browser
+# tests), again only when the lock file has changed since they were installed.
 node_modules/.installed: package.json $(wildcard package-lock.json)
 	@if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; \
 	 else npm install --no-audit --no-fund; fi
