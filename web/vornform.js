@@ -229,6 +229,7 @@
     '.vf-button:focus-visible,.vf-picture-button:focus-visible,.vf-browse:focus-within,',
     '.vf-check:focus-visible,.vf-field:focus-visible{outline:2px solid #1A5FB4;outline-offset:1px}',
     '.vf-button:focus,.vf-browse:focus-within .vf-face{background-color:var(--vf-theme)}',
+    '.vf-check:focus{box-shadow:0 0 0 3px var(--vf-theme)}',
     '.vf-file-name{position:absolute;z-index:1;white-space:nowrap;overflow:hidden;',
     'text-overflow:ellipsis;font-size:12px;line-height:18px}',
     '.vf-notice{position:absolute;z-index:3;border-radius:5px;padding:10px 12px;',

@@ -109,7 +109,7 @@ int renderCommand(const CommandArguments& arguments) {
         constexpr int kLargestSide = 16384;
         if (form.width < 1 || form.height < 1 || form.width > kLargestSide ||
             form.height > kLargestSide)
-            throw FormError(QStringLiteral("The form is %1 x %2 pixels: too large to render.")
+            throw FormError(QStringLiteral("The form is %1 x %2 pixels: it cannot be rendered.")
                                 .arg(form.width)
                                 .arg(form.height));
         QImage picture(form.width, form.height, QImage::Format_RGB32);

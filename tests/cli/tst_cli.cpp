@@ -411,9 +411,9 @@ void TestCli::renderFailuresExitWithTwo_data() {
         << QByteArray("<form><label></form>") << true << "not valid XML";
     QTest::newRow("wider than a picture can be")
         << QByteArray("<form width=\"2000000\" height=\"40\"></form>") << true
-        << "too large to render";
+        << "cannot be rendered";
     QTest::newRow("no height") << QByteArray("<form width=\"50\" height=\"0\"></form>") << true
-                               << "too large to render";
+                               << "cannot be rendered";
     QTest::newRow("picture cannot be written") << plain << false << "out.png";
 }
 

@@ -575,7 +575,7 @@ void TestPublishing::uploadListOrder() {
     const QStringList rest{"/site/myform.swf",  "/site/myform.xml", "/site/myform.php",
                            "/site/myform.html", "/site/sky.jpg",    "/pics/photo.jpg",
                            "/site/send.gif",    "/art/logo.png"};
-    QCOMPARE(uploadList(form, {FormRuntime::Flash}), first + rest); // the list as specified
+    QCOMPARE(uploadList(form, {FormRuntime::Flash}), first + rest); // the movie alone
 }
 
 void TestPublishing::handlerTemplateLines_data() {
