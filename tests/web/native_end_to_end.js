@@ -180,7 +180,13 @@ async function fillIn(page, work) {
   }
 }
 
-async function checkSubmission(server, site, attachment, phone) {
+function resultRows(site) {
+  return fs.readFileSync(path.join(site, 'results.txt'), 'utf8').split('\r\n').filter((r) => r !== '');
+}
+
+// The mail and the results file line of an order sent after the results file held rowsBefore
+// lines; the handler mails first and then writes the line.
+async function checkSubmission(server, site, attachment, phone, rowsBefore) {
   const where = phone ? ' (phone)' : '';
   await waitFor('the results mail', async () => server.mailCount() > 0, 15000)
     .catch((e) => check(`a mail is sent${where}`, false, e.message));
@@ -190,7 +196,11 @@ async function checkSubmission(server, site, attachment, phone) {
   equal(`mail goes to the contact the visitor chose${where}`, mail.headers.to, 'help@example.org');
   equal(`mail replies to the visitor${where}`, mail.headers['reply-to'], 'anna@example.net');
   equal(`mail lists every field in element order${where}`, mail.lines, ORDER.mailLines(attachment));
-  const rows = fs.readFileSync(path.join(site, 'results.txt'), 'utf8').split('\r\n').filter((r) => r !== '');
+  const rows = await waitFor('the results file line', async () => {
+    const now = resultRows(site);
+    return now.length > rowsBefore && now;
+  }, 5000).catch((e) => check(`results file: a line${where}`, false, e.message));
+  if (!rows) return;
   const cells = rows[rows.length - 1].split('\t');
   check(`results file: date${where}`, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(cells[0]), cells[0]);
   equal(`results file: the values${where}`, cells.slice(1), ORDER.resultCells(attachment));
@@ -370,8 +380,9 @@ async function onPhone(browser, server, site, work) {
   await page.getByRole('combobox', { name: 'Colour' }).selectOption({ label: 'Green' });
   await page.getByRole('listbox', { name: 'Day' }).getByRole('option', { name: 'Wednesday' }).tap();
   await page.getByRole('combobox', { name: 'Department' }).selectOption({ label: 'Support' });
+  const rowsBefore = resultRows(site).length;
   await page.getByRole('button', { name: 'Send order' }).tap();
-  await checkSubmission(server, site, '', true);
+  await checkSubmission(server, site, '', true, rowsBefore);
   await checkThanks(page, true);
   equal('no script errors on the phone', errors, []);
   await page.close();
@@ -390,8 +401,10 @@ async function main() {
 
     const swf = await openForm(page, url);
     await fillIn(page, work);
+    const rowsBefore = resultRows(site).length;
     await page.getByRole('button', { name: 'Send order' }).click();
-    await checkSubmission(server, site, `notes.txt (${Buffer.byteLength(ORDER.uploadText)} bytes)`, false);
+    await checkSubmission(server, site, `notes.txt (${Buffer.byteLength(ORDER.uploadText)} bytes)`, false,
+      rowsBefore);
     await checkThanks(page, false);
     equal('the movie is never fetched', swf, []);
     await keyboardOnly(page, server, url);

@@ -236,8 +236,6 @@ function freePort() {
   });
 }
 
-const MAIL_MARK = '@@captured-mail@@';
-
 function parseMail(text) {
   const [head, ...rest] = text.replace(/\r\n/g, '\n').split('\n\n');
   const headers = {};
@@ -248,11 +246,15 @@ function parseMail(text) {
   return { headers, lines: rest.join('\n\n').replace(/\n+$/, '').split('\n') };
 }
 
-// PHP's built-in server on 127.0.0.1 at a free port, serving site; mail goes to a file of the test.
+// PHP's built-in server on 127.0.0.1 at a free port, serving site. Each mail lands whole in a
+// file of its own in work/mails, so a mail is never seen half written.
 async function startServer(run, work, site) {
-  const mails = path.join(work, 'mails.txt');
+  const mails = path.join(work, 'mails');
+  fs.mkdirSync(mails);
   const sendmail = path.join(work, 'sendmail.sh');
-  fs.writeFileSync(sendmail, `#!/bin/sh\n{ printf '%s\\n' '${MAIL_MARK}'; cat; } >> '${mails}'\n`, { mode: 0o755 });
+  fs.writeFileSync(sendmail, `#!/bin/sh\npart=$(mktemp '${mails}/.part.XXXXXX')\ncat > "$part"\n`
+    + `mv "$part" "${mails}/mail-$(date +%s%N)"\n`, { mode: 0o755 });
+  const mailFiles = () => fs.readdirSync(mails).filter((name) => name.startsWith('mail-')).sort();
   const port = await freePort();
   const logPath = path.join(work, 'server.log');
   const log = fs.openSync(logPath, 'w');
@@ -267,13 +269,15 @@ async function startServer(run, work, site) {
     port, php, logPath,
     base: `http://127.0.0.1:${port}`,
     takeMails() {
-      if (!fs.existsSync(mails)) return [];
-      const raw = fs.readFileSync(mails, 'utf8');
-      fs.unlinkSync(mails);
-      return raw.split(MAIL_MARK + '\n').slice(1).map(parseMail);
+      return mailFiles().map((name) => {
+        const file = path.join(mails, name);
+        const text = fs.readFileSync(file, 'utf8');
+        fs.unlinkSync(file);
+        return parseMail(text);
+      });
     },
     mailCount() {
-      return fs.existsSync(mails) ? fs.readFileSync(mails, 'utf8').split(MAIL_MARK + '\n').length - 1 : 0;
+      return mailFiles().length;
     },
     // How many requests of the method reached the path, by the server's log.
     requests(method, urlPath) {
