@@ -15,7 +15,7 @@ public:
     Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
 
-    QList<bool> answers; // taken from the front; No when empty
+    QList<bool> answers;   // taken from the front; No when empty
     QList<Answer> choices; // for questions that can be called off; No when empty
     QStringList asked;
     QStringList notices;
@@ -51,3 +51,7 @@ private:
 // Every file and folder below root by its path relative to root, folders ending with "/", with
 // the files' bytes. Taken before and after, it shows whatever was written under root.
 QMap<QString, QByteArray> treeBelow(const QString& root);
+
+// A file's whole content written or read; false or empty when that cannot be done.
+bool writeFileBytes(const QString& path, const QByteArray& content);
+QByteArray readFileBytes(const QString& path);
