@@ -556,6 +556,7 @@
     if (required) control.setAttribute('aria-required', 'true');
     this.nameFor(control, box, record.text('name'), true);
     this.focusFirst(record, control);
+    caretAtEndWhenTabbedInto(control);
     this.fields.push({
       record: record, control: control, required: required,
       entries: function () {
@@ -564,6 +565,28 @@
       blank: function () { return /^[ \t\r\n]*$/.test(control.value); }
     });
   };
+
+  // Entered by the keyboard, a box puts the caret after its text, ready to go on typing, as the
+  // movie does; a click leaves the caret where it pointed. Browsers select the text only after
+  // the focus event, so the caret moves on the next turn, or at the first key if that is sooner.
+  function caretAtEndWhenTabbedInto(control) {
+    var pointed = false;
+    var pending = false;
+    var toEnd = function () {
+      if (!pending) return;
+      pending = false;
+      if (document.activeElement === control)
+        control.setSelectionRange(control.value.length, control.value.length);
+    };
+    control.addEventListener('pointerdown', function () { pointed = true; });
+    control.addEventListener('focus', function () {
+      pending = !pointed;
+      pointed = false;
+      if (pending) setTimeout(toEnd, 0);
+    });
+    control.addEventListener('keydown', toEnd);
+    control.addEventListener('blur', function () { pointed = false; });
+  }
 
   // Line breaks travel as CR LF, as browsers send them.
   function lineBreaks(text) {
