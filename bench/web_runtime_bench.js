@@ -126,7 +126,7 @@ async function main() {
     process.exitCode = 1;
   } finally {
     if (browser) await browser.close().catch(() => {});
-    if (server) server.stop();
+    if (server) await server.stop();
     fs.rmSync(work, { recursive: true, force: true });
   }
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // Publishes a form with every element kind through formelion-cli for the movie with the Flash
-// emulator, serves it with PHP's built-in server (mail captured by a script of this test), plays
-// it in headless Chromium, fills it in with the mouse and the keyboard as a visitor would and
-// checks what arrives: the mail, the results file line and the thank-you message.
+// emulator, serves it with PHP's built-in server (mail captured by the server helper), plays it in
+// headless Chromium, fills it in with the mouse and the keyboard as a visitor would and checks
+// what arrives: the mail with the attached file, the results file line and the thank-you message,
+// all through the handler's anti-abuse token. Forms saved as grüße.xml and q&a.xml are served by
+// Apache, which names no charset for pages.
 //
 // Environment: see web_support.js.
 'use strict';
@@ -11,19 +13,19 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-  APP_DIR, CHROMIUM, Failed, sleep, checks, checkCompletedOrder, runTest, ORDER, visitDescription,
-  requireFiles, writeDescription, publish: publishForm, publishOrder, serveAndBrowse, decodePng, near,
-  countPixels,
+  APP_DIR, CHROMIUM, Failed, sleep, checks, runTest, ORDER, ODD_NAMES, requireFiles, publishOrder, publishVisits,
+  startServer, resultRows, checkOrderArrived, checkCompletedOrder, checkVisitMail, watchTokens, checkTokensPosted,
+  serveAndBrowse, decodePng, near, countPixels,
 } = require('./web_support');
 
-const BUDGET_MS = 110000;
+const BUDGET_MS = 170000;
 const run = checks(BUDGET_MS);
 const { check, equal, waitFor } = run;
 
 const { reqMessage: REQ_MESSAGE, bkColor: BKCOLOR, bkColor2: BKCOLOR2, fontColor2: FONTCOLOR2,
   themeColor: THEMECOLOR, uploadText: UPLOAD_TEXT } = ORDER;
 
-const VISIT_AT = { visitor: [10, 10, 200, 22], go: [10, 50, 100, 24] };
+const VISIT_AT = { visitor: [10, 10, 200, 22], go: [10, 80, 100, 24] };
 
 // Element boxes of the description, for clicks by coordinates.
 const AT = {
@@ -51,11 +53,7 @@ function publish(work) {
   check('the page passes the FlashVars', html.includes('xmlfile=order.xml&w=460&h=520'));
   check('the page loads the emulator', html.includes('<script type="text/javascript" src="ruffle.js"></script></head>'));
   fs.writeFileSync(path.join(work, 'notes.txt'), UPLOAD_TEXT);
-
-  writeDescription(source, 'visit', visitDescription());
-  fs.copyFileSync(path.join(APP_DIR, 'Backgrounds', 'linen.jpg'), path.join(source, 'linen.jpg'));
-  publishForm(source, site, 'visit', 'emulator');
-  fs.writeFileSync(path.join(site, 'thanks.html'), '<html><body><p>Thanks for visiting.</p></body></html>');
+  publishVisits(source, site, 'emulator');
   return site;
 }
 
@@ -183,26 +181,10 @@ async function fillIn(visitor, work) {
   return fileChooser !== null;
 }
 
-async function submitValid(visitor, server, work, site, withFile) {
+async function submitValid(visitor, server, site, withFile) {
+  const rowsBefore = resultRows(site).length;
   await visitor.click(AT.send);
-  await waitFor('the results mail', async () => server.mailCount() > 0, 15000)
-    .catch((e) => check('a mail is sent', false, e.message));
-  await sleep(300);
-  const mails = server.takeMails();
-  if (!equal('one results mail', mails.length, 1)) return;
-  const mail = mails[0];
-  equal('mail goes to the contact the visitor chose', mail.headers.to, 'help@example.org');
-  equal('mail replies to the visitor', mail.headers['reply-to'], 'anna@example.net');
-  const attachment = withFile ? `notes.txt (${Buffer.byteLength(UPLOAD_TEXT)} bytes)` : '';
-  const expected = ORDER.mailLines(attachment);
-  equal('mail lists every field in element order', mail.lines, expected);
-
-  const rows = fs.readFileSync(path.join(site, 'results.txt'), 'utf8').split('\r\n').filter((r) => r !== '');
-  if (equal('results file: a header and one line', rows.length, 2)) {
-    const cells = rows[1].split('\t');
-    check('results file: date', /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(cells[0]), cells[0]);
-    equal('results file: the values', cells.slice(1), ORDER.resultCells(attachment));
-  }
+  await checkOrderArrived(run, server, site, { withFile, rowsBefore });
 
   // The thank-you message replaces the form: its colours, and more lines for the results.
   let shot = null;
@@ -218,7 +200,7 @@ async function submitValid(visitor, server, work, site, withFile) {
       if (countPixels(shot, [0, y, shot.width, 1], (c) => near(c, FONTCOLOR2, 60)) > 0) textRows.push(y);
     check('the thank-you text is drawn in its colour', textRows.length > 8, `rows: ${textRows.length}`);
     const lines = textRows.filter((y, i) => i === 0 || textRows[i - 1] !== y - 1).length;
-    check('the submitted values follow the message', lines >= 1 + expected.length - 1, `text lines: ${lines}`);
+    check('the submitted values follow the message', lines >= ORDER.mailLines('').length, `text lines: ${lines}`);
     check('the form is gone', countPixels(shot, AT.fullName, (c) => near(c, [255, 255, 255], 0)) === 0);
   }
 }
@@ -246,31 +228,33 @@ async function submitIncomplete(visitor, server, url) {
   await checkCompletedOrder(run, server);
 }
 
-async function submitToPage(visitor, server, base) {
-  await visitor.open(`${base}/visit.html`, (shot) => near(shot.at(150, 21), [255, 255, 255], 2)
-    && countPixels(shot, VISIT_AT.go, (c) => !near(c, [255, 255, 255], 10)) > 50);
-  const blank = [220, 40, 70, 50]; // no element here: the form's white or its picture
-  await waitFor('the background picture', async () => countPixels(await visitor.shot(), blank,
-    (c) => !near(c, [255, 255, 255], 8)) > blank[2] * blank[3] * 0.8, 5000)
-    .then(() => check('the background picture lies under the form', true),
-      (e) => check('the background picture lies under the form', false, e.message));
+async function submitToPage(visitor, server, name = 'visit') {
+  const what = name === 'visit' ? 'the visit' : `the form ${name}`;
+  await visitor.open(`${server.base}/${encodeURIComponent(name)}.html`,
+    (shot) => near(shot.at(150, 21), [255, 255, 255], 2)
+      && countPixels(shot, VISIT_AT.go, (c) => !near(c, [255, 255, 255], 10)) > 50);
+  if (name === 'visit') {
+    const blank = [220, 40, 70, 50]; // no element here: the form's white or its picture
+    await waitFor('the background picture', async () => countPixels(await visitor.shot(), blank,
+      (c) => !near(c, [255, 255, 255], 8)) > blank[2] * blank[3] * 0.8, 5000)
+      .then(() => check('the background picture lies under the form', true),
+        (e) => check('the background picture lies under the form', false, e.message));
+  }
   await visitor.click(VISIT_AT.visitor);
   await visitor.type('Carla');
+  await visitor.press('Tab'); // into City, whose starting text the typing goes on from
+  await visitor.type(' Bonn');
   await visitor.click(VISIT_AT.go);
   // The player adds an empty query to the address it opens.
-  await waitFor('the thank-you page', async () => visitor.page.url().replace(/\?$/, '') === `${base}/thanks.html`, 15000)
-    .then(() => check('the movie opens the thank-you page the handler names', true),
-      (e) => check('the movie opens the thank-you page the handler names', false, `${e.message}: ${visitor.page.url()}`));
-  const mails = server.takeMails();
-  if (equal('the visit is mailed', mails.length, 1)) {
-    equal('the visit goes to its form\'s address', mails[0].headers.to, 'visits@example.com');
-    equal('the visit carries its field', mails[0].lines, ['Visitor: Carla']);
-  }
+  const opened = `${what}: the movie opens the thank-you page the handler names`;
+  await waitFor('the thank-you page', async () => visitor.page.url().replace(/\?$/, '') === `${server.base}/thanks.html`,
+    15000).then(() => check(opened, true), (e) => check(opened, false, `${e.message}: ${visitor.page.url()}`));
+  checkVisitMail(run, server, what);
 }
 
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'formelion-movie-'));
-  await runTest(run, work, 118000, async (onExit) => {
+  await runTest(run, work, 178000, async (onExit) => {
     const site = publish(work);
     // Without the autoplay flag the player waits for a click on its play button.
     const { server, browser } = await serveAndBrowse(run, work, site, onExit,
@@ -279,13 +263,18 @@ async function main() {
     page.setDefaultTimeout(15000);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    const tokens = watchTokens(page);
     const url = `${server.base}/order.html`;
     const visitor = new Visitor(page);
     await visitor.open(url);
     const withFile = await fillIn(visitor, work);
-    await submitValid(visitor, server, work, site, withFile);
+    await submitValid(visitor, server, site, withFile);
     await submitIncomplete(visitor, server, url);
-    await submitToPage(visitor, server, server.base);
+    await submitToPage(visitor, server);
+    const apache = await startServer(run, work, site, 'apache');
+    onExit(() => apache.stop());
+    for (const name of ODD_NAMES) await submitToPage(visitor, apache, name);
+    checkTokensPosted(run, tokens);
     equal('no script errors in the page', errors, []);
   });
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 // Publishes the order form with every element kind through formelion-cli with the designer's
-// defaults, serves it with PHP's built-in server (mail captured by a script of this test) and
-// fills it in in headless Chromium without any Flash player, as a visitor would: with the mouse,
-// with the keyboard alone and on a phone. Controls are found by their roles and accessible names.
-// Checks what arrives (the mail, the results file line, the thank-you message) and the client
-// side of the handler's anti-abuse token.
+// defaults, serves it with PHP's built-in server (mail captured by the server helper) and fills
+// it in in headless Chromium without any Flash player, as a visitor would: with the mouse, with
+// the keyboard alone and on a phone. Controls are found by their roles and accessible names.
+// Checks what arrives through the real handler and its anti-abuse token (the mail with the
+// attached file, the results file line, the thank-you message), forms saved as grüße.xml and
+// q&a.xml on Apache, and against stand-ins of the handler the client side of the token.
 //
 // Environment: see web_support.js; besides
 //   SCREENSHOTS  a folder to save the README's pictures in, published-form.png and thank-you.png
@@ -15,8 +16,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {
-  APP_DIR, CHROMIUM, Failed, sleep, checks, checkCompletedOrder, runTest, formDescription, ORDER,
-  visitDescription, requireFiles, writeDescription, publish, publishOrder, serveAndBrowse,
+  APP_DIR, CHROMIUM, Failed, sleep, checks, runTest, formDescription, ORDER, ODD_NAMES, requireFiles,
+  writeDescription, publish, publishOrder, publishVisits, startServer, resultRows, checkOrderArrived,
+  checkCompletedOrder, checkVisitMail, watchTokens, checkTokensPosted, serveAndBrowse,
 } = require('./web_support');
 
 const SCREENSHOTS = process.env.SCREENSHOTS ? path.resolve(process.env.SCREENSHOTS) : null;
@@ -75,10 +77,7 @@ function publishSite(work) {
   check('the page keeps the movie\'s lines', html.includes('FlashVars="xmlfile=order.xml&w=460&h=520"'));
   fs.writeFileSync(path.join(work, 'notes.txt'), ORDER.uploadText);
 
-  writeDescription(source, 'visit', visitDescription('submit-blue.jpg'));
-  fs.copyFileSync(path.join(APP_DIR, 'Backgrounds', 'linen.jpg'), path.join(source, 'linen.jpg'));
-  fs.copyFileSync(path.join(APP_DIR, 'Buttons', 'submit-blue.jpg'), path.join(source, 'submit-blue.jpg'));
-  publish(source, site, 'visit');
+  publishVisits(source, site, undefined, 'submit-blue.jpg');
 
   // A page of the user's own with the code the "Files" window gives to paste: the runtime's line,
   // then the movie's snippet; and the same with a description that is not there.
@@ -88,7 +87,6 @@ function publishSite(work) {
     + snippet.replace(/order\.xml/g, xmlfile) + '\n</body></html>\n';
   fs.writeFileSync(path.join(site, 'pasted.html'), pasted('order.xml'));
   fs.writeFileSync(path.join(site, 'missing.html'), pasted('gone.xml'));
-  fs.writeFileSync(path.join(site, 'thanks.html'), '<html><body><p>Thanks for visiting.</p></body></html>');
 
   for (const name of Object.keys(STUBS)) {
     writeDescription(source, name, STUB_FORM(name));
@@ -180,32 +178,6 @@ async function fillIn(page, work) {
   }
 }
 
-function resultRows(site) {
-  return fs.readFileSync(path.join(site, 'results.txt'), 'utf8').split('\r\n').filter((r) => r !== '');
-}
-
-// The mail and the results file line of an order sent after the results file held rowsBefore
-// lines; the handler mails first and then writes the line.
-async function checkSubmission(server, site, attachment, phone, rowsBefore) {
-  const where = phone ? ' (phone)' : '';
-  await waitFor('the results mail', async () => server.mailCount() > 0, 15000)
-    .catch((e) => check(`a mail is sent${where}`, false, e.message));
-  const mails = server.takeMails();
-  if (!equal(`one results mail${where}`, mails.length, 1)) return;
-  const mail = mails[0];
-  equal(`mail goes to the contact the visitor chose${where}`, mail.headers.to, 'help@example.org');
-  equal(`mail replies to the visitor${where}`, mail.headers['reply-to'], 'anna@example.net');
-  equal(`mail lists every field in element order${where}`, mail.lines, ORDER.mailLines(attachment));
-  const rows = await waitFor('the results file line', async () => {
-    const now = resultRows(site);
-    return now.length > rowsBefore && now;
-  }, 5000).catch((e) => check(`results file: a line${where}`, false, e.message));
-  if (!rows) return;
-  const cells = rows[rows.length - 1].split('\t');
-  check(`results file: date${where}`, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(cells[0]), cells[0]);
-  equal(`results file: the values${where}`, cells.slice(1), ORDER.resultCells(attachment));
-}
-
 async function checkThanks(page, phone) {
   const where = phone ? ' (phone)' : '';
   const status = page.getByRole('status').filter({ hasText: ORDER.thankYou });
@@ -251,27 +223,28 @@ async function keyboardOnly(page, server, url) {
   await page.keyboard.type('Bob');
   await page.keyboard.press('Enter');
   await checkCompletedOrder(run, server);
-  check('the runtime asked the handler for a token',
-    server.requests('GET', '/order.php?_token=1') >= 1, 'no token request in the server log');
 }
 
-async function submitToPage(page, server) {
-  await page.goto(`${server.base}/visit.html`);
+async function submitToPage(page, server, name = 'visit') {
+  const what = name === 'visit' ? 'the visit' : `the form ${name}`;
+  await page.goto(`${server.base}/${encodeURIComponent(name)}.html`);
   const go = page.getByRole('button', { name: 'Go' });
   await go.waitFor();
-  check('the background picture lies under the form',
-    await page.locator('img.vf-picture').first().evaluate((img) => img.complete && img.naturalWidth > 0
-      && img.getAttribute('src') === 'linen.jpg'));
-  check('the button shows its picture', await go.locator('img').evaluate((img) => img.complete
-    && img.naturalWidth > 0 && img.getAttribute('src') === 'submit-blue.jpg'));
+  if (name === 'visit') {
+    check('the background picture lies under the form',
+      await page.locator('img.vf-picture').first().evaluate((img) => img.complete && img.naturalWidth > 0
+        && img.getAttribute('src') === 'linen.jpg'));
+    check('the button shows its picture', await go.locator('img').evaluate((img) => img.complete
+      && img.naturalWidth > 0 && img.getAttribute('src') === 'submit-blue.jpg'));
+  }
   await page.getByRole('textbox', { name: 'Visitor' }).fill('Carla');
+  await page.keyboard.press('Tab'); // into City, whose starting text the typing goes on from
+  await page.keyboard.type(' Bonn');
   await go.click();
+  const opened = `${what}: the form opens the thank-you page the handler names`;
   await waitFor('the thank-you page', async () => page.url() === `${server.base}/thanks.html`, 15000)
-    .then(() => check('the form opens the thank-you page the handler names', true),
-      (e) => check('the form opens the thank-you page the handler names', false, `${e.message}: ${page.url()}`));
-  const mails = server.takeMails();
-  if (equal('the visit is mailed', mails.length, 1))
-    equal('the visit carries its field', mails[0].lines, ['Visitor: Carla']);
+    .then(() => check(opened, true), (e) => check(opened, false, `${e.message}: ${page.url()}`));
+  checkVisitMail(run, server, what);
 }
 
 // The code pasted into a page of the user's own shows the form there too; a description that is
@@ -382,7 +355,7 @@ async function onPhone(browser, server, site, work) {
   await page.getByRole('combobox', { name: 'Department' }).selectOption({ label: 'Support' });
   const rowsBefore = resultRows(site).length;
   await page.getByRole('button', { name: 'Send order' }).tap();
-  await checkSubmission(server, site, '', true, rowsBefore);
+  await checkOrderArrived(run, server, site, { withFile: false, rowsBefore, where: ' (phone)' });
   await checkThanks(page, true);
   equal('no script errors on the phone', errors, []);
   await page.close();
@@ -397,20 +370,24 @@ async function main() {
     page.setDefaultTimeout(15000);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    const tokens = watchTokens(page);
     const url = `${server.base}/order.html`;
 
     const swf = await openForm(page, url);
     await fillIn(page, work);
     const rowsBefore = resultRows(site).length;
     await page.getByRole('button', { name: 'Send order' }).click();
-    await checkSubmission(server, site, `notes.txt (${Buffer.byteLength(ORDER.uploadText)} bytes)`, false,
-      rowsBefore);
+    await checkOrderArrived(run, server, site, { withFile: true, rowsBefore });
     await checkThanks(page, false);
     equal('the movie is never fetched', swf, []);
     await keyboardOnly(page, server, url);
     await entryTransition(page, url);
     await pastedCode(page, server);
     await submitToPage(page, server);
+    const apache = await startServer(run, work, site, 'apache');
+    onExit(() => apache.stop());
+    for (const name of ODD_NAMES) await submitToPage(page, apache, name);
+    checkTokensPosted(run, tokens);
     await tokenProtocol(page, server, site);
     await failedAnswers(page, server);
     equal('no script errors in the page', errors, []);

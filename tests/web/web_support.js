@@ -1,17 +1,16 @@
-// What the browser tests of the published form share: the programs they drive, the order form
-// they publish, PHP's built-in server with the mail captured, headless Chromium, their checks and
-// the pixels of screenshots.
+// What the browser tests of the published form share: the programs they drive, the order and
+// visit forms they publish, the web servers with the mail captured (web_servers.py), headless
+// Chromium, their checks of what arrives and the pixels of screenshots.
 //
 // Environment:
 //   FORMELION_APP_DIR  the application folder of a build (default: build/app of this tree)
 //   FORMELION_CLI      the formelion-cli program (default: $FORMELION_APP_DIR/formelion-cli)
 //   CHROMIUM           the browser (default: /usr/bin/chromium)
-//   PHP                the PHP command line program (default: php)
+//   PHP                the PHP command line program (default: php), for web_servers.py
 'use strict';
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const net = require('net');
 const path = require('path');
 const zlib = require('zlib');
 
@@ -19,7 +18,6 @@ const ROOT = path.resolve(__dirname, '..', '..');
 const APP_DIR = process.env.FORMELION_APP_DIR || path.join(ROOT, 'build', 'app');
 const CLI = process.env.FORMELION_CLI || path.join(APP_DIR, 'formelion-cli');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const PHP = process.env.PHP || 'php';
 
 class Failed extends Error {}
 
@@ -147,38 +145,28 @@ ORDER.description = formDescription({ url: 'order.php', fontname: 'Verdana', wid
   '<hidden name="source" value="web"></hidden>',
 ]);
 
-// The order that was sent with only the required name, Bob, and the e-mail address filled in:
-// every other field arrives with its starting value, and the results address gets it.
-async function checkCompletedOrder(run, server) {
-  await run.waitFor('the mail of the completed form', async () => server.mailCount() > 0, 15000)
-    .then(() => run.check('the completed form is mailed', true),
-      (e) => run.check('the completed form is mailed', false, e.message));
-  const mails = server.takeMails();
-  if (mails.length !== 1) return;
-  run.equal('without a chosen contact the mail goes to the results address', mails[0].headers.to,
-    'owner@example.com');
-  run.equal('untouched fields keep their starting values', mails[0].lines.slice(0, 11), ['Full Name: Bob', 'PIN:',
-    'E-mail: anna@example.net', 'Ref.No:', 'Message:', 'Newsletter:', 'Size: S', 'Colour: Select One...', 'Day:',
-    'Department: Select One...', 'Attachment:']);
-}
-
 function orderLabel(number, y, text) {
   return `<label name="Label ${number}" x="10" y="${y}" w="80" h="15" text="${text}" fontname="Arial" fontcolor="0x1A1A1A" fontsize="13"></label>`;
 }
 
 // A form on a background picture whose thank-you page the handler names; its button may show a
-// picture.
+// picture. The visitor goes on typing after the starting text of City.
 function visitDescription(buttonPicture) {
   const picture = buttonPicture ? ` image="${buttonPicture}"` : '';
-  return formDescription({ url: 'visit.php', outlinecolor: '0x2C4E78' }, [
+  return formDescription({ url: 'visit.php', height: 130, outlinecolor: '0x2C4E78' }, [
     '<hidden name="thankyoupage" value="thanks.html"></hidden>',
     '<hidden name="mailto" value="visits;example=com"></hidden>',
     '<hidden name="subject" value="A visit"></hidden>',
     '<bkimage image="linen.jpg"></bkimage>',
     '<textinput name="Visitor" x="10" y="10" w="200" h="22" initvalue="" bkcolor="0xFFFFFF" fontname="Arial" fontcolor="0x000000" required="true"></textinput>',
-    `<submitbutton name="Go" x="10" y="50" w="100" h="24" label="Go"${picture} fontname="Arial" fontcolor="0x000000" fontsize="12" isbrowse="f"></submitbutton>`,
+    '<textinput name="City" x="10" y="42" w="200" h="22" initvalue="Town" bkcolor="0xFFFFFF" fontname="Arial" fontcolor="0x000000"></textinput>',
+    `<submitbutton name="Go" x="10" y="80" w="100" h="24" label="Go"${picture} fontname="Arial" fontcolor="0x000000" fontsize="12" isbrowse="f"></submitbutton>`,
   ]);
 }
+
+// The visit form is published also under names that web addresses must encode; a plus sign
+// would turn into a space if the name were decoded twice.
+const ODD_NAMES = ['gr\u00fc\u00dfe', 'q&a', '1+1'];
 
 // What the results mail lists for the visitor's filled-in order, in element order.
 ORDER.mailLines = (attachment) => ['Full Name: Anna M\u00fcller', 'PIN: s3cret', 'E-mail: anna@example.net',
@@ -225,53 +213,70 @@ function publishOrder(work, runtime) {
   return { source, site, written: publish(source, site, 'order', runtime) };
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-function parseMail(text) {
-  const [head, ...rest] = text.replace(/\r\n/g, '\n').split('\n\n');
-  const headers = {};
-  for (const line of head.split('\n')) {
-    const cut = line.indexOf(': ');
-    if (cut > 0) headers[line.slice(0, cut).toLowerCase()] = line.slice(cut + 2);
+// Publishes the visit form from source into site as visit.xml and under the odd names, with its
+// pictures and the thank-you page it names.
+function publishVisits(source, site, runtime, buttonPicture) {
+  fs.mkdirSync(source, { recursive: true });
+  fs.copyFileSync(path.join(APP_DIR, 'Backgrounds', 'linen.jpg'), path.join(source, 'linen.jpg'));
+  if (buttonPicture) fs.copyFileSync(path.join(APP_DIR, 'Buttons', buttonPicture), path.join(source, buttonPicture));
+  for (const name of ['visit', ...ODD_NAMES]) {
+    writeDescription(source, name, visitDescription(buttonPicture));
+    publish(source, site, name, runtime);
   }
-  return { headers, lines: rest.join('\n\n').replace(/\n+$/, '').split('\n') };
+  fs.writeFileSync(path.join(site, 'thanks.html'), '<html><body><p>Thanks for visiting.</p></body></html>');
 }
 
-// PHP's built-in server on 127.0.0.1 at a free port, serving site. Each mail lands whole in a
-// file of its own in work/mails, so a mail is never seen half written.
-async function startServer(run, work, site) {
-  const mails = path.join(work, 'mails');
-  fs.mkdirSync(mails);
-  const sendmail = path.join(work, 'sendmail.sh');
-  fs.writeFileSync(sendmail, `#!/bin/sh\npart=$(mktemp '${mails}/.part.XXXXXX')\ncat > "$part"\n`
-    + `mv "$part" "${mails}/mail-$(date +%s%N)"\n`, { mode: 0o755 });
-  const mailFiles = () => fs.readdirSync(mails).filter((name) => name.startsWith('mail-')).sort();
-  const port = await freePort();
-  const logPath = path.join(work, 'server.log');
-  const log = fs.openSync(logPath, 'w');
-  const php = childProcess.spawn(PHP, ['-d', `sendmail_path=${sendmail}`, '-S', `127.0.0.1:${port}`, '-t', site],
-    { cwd: site, stdio: ['ignore', log, log] });
-  await run.waitFor('php -S to listen', () => new Promise((resolve) => {
-    const socket = net.connect(port, '127.0.0.1');
-    socket.on('connect', () => { socket.destroy(); resolve(true); });
-    socket.on('error', () => resolve(php.exitCode !== null ? Promise.reject(new Failed('php -S ended')) : false));
-  }), 10000);
+function quotedPrintable(text) {
+  const bytes = Buffer.from(text.replace(/=\r?\n/g, '').replace(/=([0-9A-F]{2})/g,
+    (_, hex) => String.fromCharCode(parseInt(hex, 16))), 'latin1');
+  return bytes.toString('utf8');
+}
+
+// A mail as the handler writes it: a quoted-printable text, alone or followed by attachments.
+function parseMail(text) {
+  const cut = text.search(/\r?\n\r?\n/);
+  const head = text.slice(0, cut);
+  const body = text.slice(cut).replace(/^\r?\n\r?\n/, '');
+  const headers = {};
+  for (const line of head.split(/\r?\n/)) {
+    const at = line.indexOf(': ');
+    if (at > 0) headers[line.slice(0, at).toLowerCase()] = line.slice(at + 2);
+  }
+  const boundary = /boundary="([^"]+)"/.exec(headers['content-type'] || '');
+  const parts = boundary ? body.split(`--${boundary[1]}`).slice(1, -1).map(parseMail) : [];
+  const textPart = boundary ? parts[0] : { headers, body };
+  const attachments = parts.slice(1).map((part) => ({
+    name: (/filename="([^"]*)"/.exec(part.headers['content-disposition'] || '') || [])[1],
+    type: (part.headers['content-type'] || '').split(';')[0],
+    content: Buffer.from(part.body.replace(/\s+/g, ''), 'base64'),
+  }));
+  const decoded = textPart.headers['content-transfer-encoding'] === 'quoted-printable'
+    ? quotedPrintable(textPart.body) : textPart.body;
+  return { headers, body, attachments, lines: decoded.replace(/\r\n/g, '\n').replace(/\n+$/, '').split('\n') };
+}
+
+// A server of the tests' server helper on 127.0.0.1 at a free port with a configuration of its
+// own, serving site: PHP's built-in server ('php') or Apache with mod_php ('apache'). The helper
+// captures each mail whole into a file of its own and stops the server when its input closes.
+async function startServer(run, work, site, kind = 'php') {
+  const helper = childProcess.spawn('python3', [path.join(__dirname, 'web_servers.py'), kind, site, work],
+    { stdio: ['pipe', 'pipe', 'inherit'] });
+  let output = '';
+  helper.stdout.on('data', (chunk) => { output += chunk; });
+  const ended = new Promise((resolve) => helper.on('exit', resolve));
+  const said = (key) => (new RegExp(`^${key} (.+)\n`, 'm').exec(output) || [])[1];
+  const told = await run.waitFor(`the ${kind} server to start`, async () => {
+    if (helper.exitCode !== null) throw new Failed(`the ${kind} server did not start`);
+    return said('requests') && { port: Number(said('port')), mails: said('mails'), requests: said('requests') };
+  }, 30000, 100);
+  const mailFiles = () => fs.readdirSync(told.mails).filter((name) => name.startsWith('mail-')).sort();
   return {
-    port, php, logPath,
-    base: `http://127.0.0.1:${port}`,
+    port: told.port,
+    base: `http://127.0.0.1:${told.port}`,
     takeMails() {
       return mailFiles().map((name) => {
-        const file = path.join(mails, name);
-        const text = fs.readFileSync(file, 'utf8');
+        const file = path.join(told.mails, name);
+        const text = fs.readFileSync(file, 'latin1');
         fs.unlinkSync(file);
         return parseMail(text);
       });
@@ -282,13 +287,104 @@ async function startServer(run, work, site) {
     // How many requests of the method reached the path, by the server's log.
     requests(method, urlPath) {
       const pattern = new RegExp(`${method} ${urlPath.replace(/[.?]/g, '\\$&')}`);
-      return fs.readFileSync(logPath, 'utf8').split('\n').filter((l) => pattern.test(l)).length;
+      return fs.readFileSync(told.requests, 'utf8').split('\n').filter((l) => pattern.test(l)).length;
     },
-    stop() {
-      if (php.exitCode === null) php.kill('SIGTERM');
-      fs.closeSync(log);
+    async stop() {
+      helper.stdin.end();
+      await ended;
     },
   };
+}
+
+// ---- What arrives -------------------------------------------------------------------------
+
+function resultRows(site) {
+  return fs.readFileSync(path.join(site, 'results.txt'), 'utf8').split('\r\n').filter((r) => r !== '');
+}
+
+// The mail, with the chosen file attached or none, and the results file line of the visitor's
+// filled-in order, sent when the results file held rowsBefore lines. `where` tells the runs apart.
+async function checkOrderArrived(run, server, site, { withFile, rowsBefore, where = '' }) {
+  await run.waitFor('the results mail', async () => server.mailCount() > 0, 15000)
+    .catch((e) => run.check(`a mail is sent${where}`, false, e.message));
+  const mails = server.takeMails();
+  if (!run.equal(`one results mail${where}`, mails.length, 1)) return;
+  const [mail] = mails;
+  run.equal(`mail goes to the contact the visitor chose${where}`, mail.headers.to, 'help@example.org');
+  run.equal(`mail replies to the visitor${where}`, mail.headers['reply-to'], 'anna@example.net');
+  const attachment = withFile ? `notes.txt (${Buffer.byteLength(ORDER.uploadText)} bytes)` : '';
+  run.equal(`mail lists every field in element order${where}`, mail.lines, ORDER.mailLines(attachment));
+  run.equal(`the chosen file is attached${where}`,
+    mail.attachments.map((a) => [a.name, a.type, a.content.toString('utf8')]),
+    withFile ? [['notes.txt', 'text/plain', ORDER.uploadText]] : []);
+  const rows = await run.waitFor('the results file line', async () => {
+    const now = resultRows(site);
+    return now.length > rowsBefore && now;
+  }, 5000).catch((e) => run.check(`results file: a line${where}`, false, e.message));
+  if (!rows) return;
+  run.equal(`results file: one line, after the header in a new file${where}`, rows.length - rowsBefore,
+    rowsBefore === 0 ? 2 : 1);
+  const cells = rows[rows.length - 1].split('\t');
+  run.check(`results file: date${where}`, /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(cells[0]), cells[0]);
+  run.equal(`results file: the values${where}`, cells.slice(1), ORDER.resultCells(attachment));
+}
+
+// The order that was sent with only the required name, Bob, and the e-mail address filled in:
+// every other field arrives with its starting value, and the results address gets it.
+async function checkCompletedOrder(run, server) {
+  await run.waitFor('the mail of the completed form', async () => server.mailCount() > 0, 15000)
+    .then(() => run.check('the completed form is mailed', true),
+      (e) => run.check('the completed form is mailed', false, e.message));
+  const mails = server.takeMails();
+  if (mails.length !== 1) return;
+  run.equal('without a chosen contact the mail goes to the results address', mails[0].headers.to,
+    'owner@example.com');
+  run.equal('untouched fields keep their starting values', mails[0].lines.slice(0, 11), ['Full Name: Bob', 'PIN:',
+    'E-mail: anna@example.net', 'Ref.No:', 'Message:', 'Newsletter:', 'Size: S', 'Colour: Select One...', 'Day:',
+    'Department: Select One...', 'Attachment:']);
+}
+
+// The visit form sent as `what` with Carla and " Bonn" typed after City's starting text.
+function checkVisitMail(run, server, what) {
+  const mails = server.takeMails();
+  if (!run.equal(`${what} is mailed`, mails.length, 1)) return;
+  run.equal(`${what} goes to its form's address`, mails[0].headers.to, 'visits@example.com');
+  run.equal(`${what} carries its fields, the caret after the starting text`, mails[0].lines,
+    ['Visitor: Carla', 'City: Town Bonn']);
+}
+
+// One protocol field of a post, urlencoded or multipart; null when it is not there.
+function postedField(body, name) {
+  const part = new RegExp(`name="${name}"\r\n\r\n([^\r]*)\r\n`).exec(body);
+  if (part) return Buffer.from(part[1], 'latin1').toString('utf8');
+  return body.includes('Content-Disposition: form-data') ? null : new URLSearchParams(body).get(name);
+}
+
+// The anti-abuse token as it passes between the page and the handler: the tokens the handler
+// issued to the page and the protocol fields of the posts the page made, where Chromium shows
+// their bodies (not when they hold a file read from disk, nor the emulator's).
+function watchTokens(page) {
+  const seen = { issued: [], posts: [] };
+  page.on('response', async (response) => {
+    if (!/[?&]_token=1$/.test(response.url())) return;
+    const token = new URLSearchParams(await response.text().catch(() => '')).get('token');
+    if (token) seen.issued.push(token);
+  });
+  page.on('request', (request) => {
+    const body = request.method() === 'POST' && request.postDataBuffer();
+    if (!body) return;
+    const text = body.toString('latin1');
+    seen.posts.push({ url: request.url(), token: postedField(text, '_token'), website: postedField(text, '_website') });
+  });
+  return seen;
+}
+
+// The handler issued tokens, so it took no post without one: what it recorded and mailed came
+// with a token. Every post seen so far carried a token it had issued and the honeypot empty.
+function checkTokensPosted(run, seen) {
+  run.check('the handler issues tokens', seen.issued.length > 0);
+  const strays = seen.posts.filter((post) => !seen.issued.includes(post.token) || post.website !== '');
+  run.equal('posts carry a token the handler issued and an empty _website', strays, []);
 }
 
 // ---- The browser -----------------------------------------------------------------------------
@@ -378,7 +474,8 @@ function countPixels(image, [x, y, w, h], test) {
 }
 
 module.exports = {
-  ROOT, APP_DIR, CLI, CHROMIUM, PHP, Failed, sleep, checks, checkCompletedOrder, runTest, formDescription,
-  ORDER, visitDescription, requireFiles, writeDescription, publish, publishOrder, startServer, launchBrowser,
-  serveAndBrowse, decodePng, near, countPixels,
+  ROOT, APP_DIR, CLI, CHROMIUM, Failed, sleep, checks, runTest, formDescription, ORDER, ODD_NAMES,
+  requireFiles, writeDescription, publish, publishOrder, publishVisits, startServer, resultRows, checkOrderArrived,
+  checkCompletedOrder, checkVisitMail, watchTokens, checkTokensPosted, launchBrowser, serveAndBrowse, decodePng, near,
+  countPixels,
 };
