@@ -14,8 +14,8 @@ const os = require('os');
 const path = require('path');
 const {
   APP_DIR, CHROMIUM, Failed, sleep, checks, runTest, ORDER, ODD_NAMES, requireFiles, publishOrder, publishVisits,
-  startServer, resultRows, checkOrderArrived, checkCompletedOrder, checkVisitMail, watchTokens, checkTokensPosted,
-  serveAndBrowse, decodePng, near, countPixels,
+  startServer, resultRows, checkOrderArrived, checkCompletedOrder, checkVisitMail, checkTokensPosted, serveToDesktop,
+  decodePng, near, countPixels,
 } = require('./web_support');
 
 const BUDGET_MS = 170000;
@@ -257,13 +257,8 @@ async function main() {
   await runTest(run, work, 178000, async (onExit) => {
     const site = publish(work);
     // Without the autoplay flag the player waits for a click on its play button.
-    const { server, browser } = await serveAndBrowse(run, work, site, onExit,
+    const { server, page, errors, tokens } = await serveToDesktop(run, work, site, onExit,
       ['--autoplay-policy=no-user-gesture-required']);
-    const page = await browser.newPage({ viewport: { width: 640, height: 600 } });
-    page.setDefaultTimeout(15000);
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    const tokens = watchTokens(page);
     const url = `${server.base}/order.html`;
     const visitor = new Visitor(page);
     await visitor.open(url);

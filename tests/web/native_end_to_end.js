@@ -18,7 +18,7 @@ const path = require('path');
 const {
   APP_DIR, CHROMIUM, Failed, sleep, checks, runTest, formDescription, ORDER, ODD_NAMES, requireFiles,
   writeDescription, publish, publishOrder, publishVisits, startServer, resultRows, checkOrderArrived,
-  checkCompletedOrder, checkVisitMail, watchTokens, checkTokensPosted, serveAndBrowse,
+  checkCompletedOrder, checkVisitMail, checkTokensPosted, serveToDesktop,
 } = require('./web_support');
 
 const SCREENSHOTS = process.env.SCREENSHOTS ? path.resolve(process.env.SCREENSHOTS) : null;
@@ -365,12 +365,7 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'formelion-native-'));
   await runTest(run, work, 178000, async (onExit) => {
     const site = publishSite(work);
-    const { server, browser } = await serveAndBrowse(run, work, site, onExit);
-    const page = await browser.newPage({ viewport: { width: 640, height: 600 } });
-    page.setDefaultTimeout(15000);
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    const tokens = watchTokens(page);
+    const { server, browser, page, errors, tokens } = await serveToDesktop(run, work, site, onExit);
     const url = `${server.base}/order.html`;
 
     const swf = await openForm(page, url);

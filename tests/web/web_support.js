@@ -408,6 +408,17 @@ async function serveAndBrowse(run, work, site, onExit, browserArgs) {
   return { server, browser };
 }
 
+// The site served, a browser and in it a desktop-sized page whose script errors and token traffic
+// are collected; all ended when the test ends.
+async function serveToDesktop(run, work, site, onExit, browserArgs) {
+  const { server, browser } = await serveAndBrowse(run, work, site, onExit, browserArgs);
+  const page = await browser.newPage({ viewport: { width: 640, height: 600 } });
+  page.setDefaultTimeout(15000);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  return { server, browser, page, errors, tokens: watchTokens(page) };
+}
+
 // ---- PNG pixels: Chromium's and Qt's pictures are 8-bit RGB or RGBA, not interlaced ----------
 
 function decodePng(buffer) {
@@ -476,6 +487,6 @@ function countPixels(image, [x, y, w, h], test) {
 module.exports = {
   ROOT, APP_DIR, CLI, CHROMIUM, Failed, sleep, checks, runTest, formDescription, ORDER, ODD_NAMES,
   requireFiles, writeDescription, publish, publishOrder, publishVisits, startServer, resultRows, checkOrderArrived,
-  checkCompletedOrder, checkVisitMail, watchTokens, checkTokensPosted, launchBrowser, serveAndBrowse, decodePng, near,
-  countPixels,
+  checkCompletedOrder, checkVisitMail, checkTokensPosted, launchBrowser, serveAndBrowse, serveToDesktop, decodePng,
+  near, countPixels,
 };
