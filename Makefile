@@ -1,7 +1,8 @@
 # make run   installs what is missing, builds the application folder and starts the designer
 # make test  installs what is missing, builds and runs every test headless
 # make deb   builds the Debian package in its own build folder, $(DEB_BUILD)
-# make bench builds and runs the benchmarks; make fuzz runs the description-file fuzzer for 60 s
+# make bench builds and runs the benchmarks (the engine's, then the published form's in Chromium);
+# make fuzz runs the description-file fuzzer for 60 s
 
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
@@ -35,6 +36,7 @@ deb: deps
 
 bench: build
 	$(BUILD)/bench/formelion_bench
+	FORMELION_APP_DIR=$(APP_DIR) node bench/web_runtime_bench.js
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DFORMELION_FUZZ=ON \
@@ -55,8 +57,8 @@ deps:
 	@bash tools/install-packages.sh $(DEB_PACKAGES)
 	@$(MAKE) --no-print-directory node_modules/.installed
 
-# The npm packages (the browsers' Flash player, the browser driver of the movie's test), again
-# only when the lock file has changed since they were installed.
+# The npm packages (the browsers' Flash player, the browser driver and axe-core of the browser
+# tests), again only when the lock file has changed since they were installed.
 node_modules/.installed: package.json $(wildcard package-lock.json)
 	@if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; \
 	 else npm install --no-audit --no-fund; fi

@@ -251,11 +251,15 @@ void Tmain::showServerProfiles() {
 void Tmain::preview() {
     if (!form_)
         return;
-    // The preview window brings the player itself.
-    if (!publishInto(appFolders().tempFolder, {}))
-        return;
-    if (!previewWindow_)
+    if (!previewWindow_) {
         previewWindow_ = new TpreviewWindow(this);
+        connect(previewWindow_, &TpreviewWindow::playerChanged, this, &Tmain::preview);
+    }
+    // For the movie the preview window brings the player itself.
+    const FormRuntime runtime =
+        previewWindow_->showsMovie() ? FormRuntime::Flash : FormRuntime::Native;
+    if (!publishInto(appFolders().tempFolder, {runtime}))
+        return;
     previewWindow_->showPage(form_->htmlName, QSize(form_->width + 80, form_->height + 55));
 }
 

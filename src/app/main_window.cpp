@@ -16,6 +16,7 @@
 #include "elements/file_helpers.h"
 #include "elements/item_element.h"
 #include "ftp/files_window.h"
+#include "ftp/publish_options.h"
 #include "info/about_window.h"
 #include "info/tips_file.h"
 #include "platform/app_folders.h"
@@ -81,6 +82,10 @@ Tmain::Tmain(Services services, QWidget* parent)
     tabOrderWindow_ = new TwTabOrder(this);
     filesWindow_ = new TForm2(services_.registry, this);
     connect(filesWindow_, &TForm2::uploadNowRequested, this, &Tmain::upload);
+    connect(filesWindow_, &TForm2::runtimeChosen, this, [this] {
+        if (form_ && !form_->folder.isEmpty())
+            publishInto(form_->folder, storedPublishOptions(services_.registry));
+    });
 
     designArea_ = new QScrollArea(this);
     designArea_->setObjectName(QStringLiteral("designArea"));

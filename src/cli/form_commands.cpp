@@ -9,7 +9,10 @@
 #include "document/publishing.h"
 #include "elements/file_helpers.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <functional>
 
@@ -21,8 +24,19 @@ bool openForm(ZXFlashForm& form, const QString& path) {
     return loadFromFile(form, WithTrailingSlash(file.absolutePath()), file.fileName());
 }
 
+// The --runtime option; the designer's default when it is not given.
+PublishOptions publishOptions(const CommandArguments& arguments) {
+    const QString name =
+        arguments.option(QStringLiteral("--runtime"), runtimeName(PublishOptions{}.runtime));
+    const auto runtime = runtimeNamed(name);
+    if (!runtime)
+        throw FormError(
+            QStringLiteral("Unknown runtime \"%1\": use native, emulator or flash.").arg(name));
+    return {*runtime};
+}
+
 // Publishes as Save does, with the movie and handler template of the application folder.
-int publishInto(ZXFlashForm& form, const QString& outDir) {
+int publishInto(ZXFlashForm& form, const QString& outDir, const PublishOptions& options) {
     if (!QFileInfo(outDir).isDir())
         throw FormError(QStringLiteral("The folder %1 does not exist.").arg(outDir));
     try {
@@ -32,7 +46,7 @@ int publishInto(ZXFlashForm& form, const QString& outDir) {
     }
     const QString folder = WithTrailingSlash(QFileInfo(outDir).absoluteFilePath());
     form.folder = folder;
-    for (const QString& file : publish(form, folder))
+    for (const QString& file : publish(form, folder, options))
         std::printf("%s\n", qPrintable(file));
     return 0;
 }
@@ -74,11 +88,39 @@ int normalizeCommand(const CommandArguments& arguments) {
 
 int publishCommand(const CommandArguments& arguments) {
     return withForm([&](ZXFlashForm& form) {
-        return openForm(form, arguments.positional[0]) ? publishInto(form, arguments.positional[1])
-                                                       : kBadArguments;
+        const PublishOptions options = publishOptions(arguments);
+        return openForm(form, arguments.positional[0])
+                   ? publishInto(form, arguments.positional[1], options)
+                   : kBadArguments;
     });
 }
 
 int newCommand(const CommandArguments& arguments) {
-    return withForm([&](ZXFlashForm& form) { return publishInto(form, arguments.positional[0]); });
+    return withForm([&](ZXFlashForm& form) {
+        return publishInto(form, arguments.positional[0], publishOptions(arguments));
+    });
+}
+
+int renderCommand(const CommandArguments& arguments) {
+    return withForm([&](ZXFlashForm& form) {
+        if (!openForm(form, arguments.positional[0]))
+            return kBadArguments;
+        // Beyond this a picture is no use to anyone, and memory would run out first.
+        constexpr int kLargestSide = 16384;
+        if (form.width < 1 || form.height < 1 || form.width > kLargestSide ||
+            form.height > kLargestSide)
+            throw FormError(QStringLiteral("The form is %1 x %2 pixels: it cannot be rendered.")
+                                .arg(form.width)
+                                .arg(form.height));
+        QImage picture(form.width, form.height, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        form.paintSurface(painter, picture.rect());
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        saveFileAtomically(arguments.positional[1], png);
+        return 0;
+    });
 }

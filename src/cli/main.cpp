@@ -24,10 +24,15 @@ const Command kCommands[] = {
      {{"FORM.xml", "OUT.xml"}, {}, {}},
      normalizeCommand},
     {"publish",
-     "write every file of the published form",
-     {{"FORM.xml", "OUTDIR"}, {}, {}},
+     "write every file of the published form; KIND is how visitors see it: native (the "
+     "default), emulator or flash",
+     {{"FORM.xml", "OUTDIR"}, {"--runtime KIND"}, {}},
      publishCommand},
-    {"new", "publish a new empty form", {{"OUTDIR"}, {}, {}}, newCommand},
+    {"new", "publish a new empty form", {{"OUTDIR"}, {"--runtime KIND"}, {}}, newCommand},
+    {"render",
+     "paint the form into a PNG picture as the designer shows it",
+     {{"FORM.xml", "OUT.png"}, {}, {}},
+     renderCommand},
 };
 
 QString usageLine(const Command& command) {

@@ -11,7 +11,6 @@
 #include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,8 +57,6 @@ QString loadedFolder(const ZXFlashForm& form) {
                                      : WithTrailingSlash(QFileInfo(form.loadedPath).path());
 }
 
-const QLatin1String kEmulatorScript("<script src=\"ruffle.js\"></script>");
-
 class Publisher {
 public:
     Publisher(ZXFlashForm& form, const QString& folder, const PublishOptions& options)
@@ -77,9 +74,8 @@ public:
         if (form_.settings.savesResultsFile())
             writeText(form_.settings.resultsFileName, QString(kLineEnd));
         copyPictures();
-        if (options_.includeEmulator)
-            for (const QString& file : emulatorFiles())
-                replaceByCopy(file, QFileInfo(file).fileName());
+        for (const QString& file : runtimeFiles(options_.runtime))
+            replaceByCopy(file, QFileInfo(file).fileName());
         return written_;
     }
 
@@ -143,9 +139,10 @@ private:
     QString head() const {
         const QString meta = QStringLiteral("<head><meta http-equiv=\"Content-Type\" "
                                             "content=\"text/html; charset=iso-8859-1\" />");
-        if (!options_.includeEmulator)
+        const QString script = runtimeScriptLine(options_.runtime);
+        if (script.isEmpty())
             return meta + QStringLiteral("</head>");
-        return meta + kLineEnd + kEmulatorScript + QStringLiteral("</head>");
+        return meta + kLineEnd + script + QStringLiteral("</head>");
     }
 
     void copyPictures() {
@@ -201,16 +198,6 @@ const QRegularExpression& resultsFileNamePattern() {
     return pattern;
 }
 
-QStringList emulatorFiles() {
-    const QString folder = appFolders().dataPath(QStringLiteral("ruffle/"));
-    QStringList files;
-    for (const QString& name : QDir(folder).entryList(
-             {QStringLiteral("*.js"), QStringLiteral("*.wasm"), QStringLiteral("LICENSE*")},
-             QDir::Files, QDir::Name))
-        files << folder + name;
-    return files;
-}
-
 QStringList publish(ZXFlashForm& form, const QString& folder, const PublishOptions& options) {
     if (folder.isEmpty())
         return {};
@@ -245,6 +232,12 @@ QString buildEmbedSnippet(ZXFlashForm& form) {
         .join(kLineEnd);
 }
 
+QString buildEmbedCode(ZXFlashForm& form, const PublishOptions& options) {
+    const QString script = runtimeScriptLine(options.runtime);
+    const QString snippet = buildEmbedSnippet(form);
+    return script.isEmpty() ? snippet : script + kLineEnd + snippet;
+}
+
 QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options) {
     const FormSettings& s = form.settings;
     const QString& f = form.folder;
@@ -266,8 +259,7 @@ QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options) {
                 files << f + name.toLower();
         }
     }
-    if (options.includeEmulator)
-        for (const QString& file : emulatorFiles())
-            files << f + QFileInfo(file).fileName();
+    for (const QString& file : runtimeFiles(options.runtime))
+        files << f + QFileInfo(file).fileName();
     return files;
 }

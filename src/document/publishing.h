@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/form_runtime.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -19,12 +21,9 @@ const QRegularExpression& resultsFileNamePattern();
 
 // What the user chose beyond the form itself.
 struct PublishOptions {
-    // Also publish the browsers' Flash player, so the form runs where no player is installed.
-    bool includeEmulator = false;
+    // What shows the form to visitors; its files go beside the page.
+    FormRuntime runtime = FormRuntime::Native;
 };
-
-// The player's files in the application folder that a published form can be served with.
-QStringList emulatorFiles();
 
 // Writes the form's files into folder (ending with "/"): the movie copy, the handler, the
 // description file, the page, the results file and copies of the pictures. Existing pictures are
@@ -34,8 +33,10 @@ QStringList emulatorFiles();
 // the earlier steps stay).
 QStringList publish(ZXFlashForm& form, const QString& folder, const PublishOptions& options = {});
 
-// The object/embed code that shows the movie; also offered to the user to paste elsewhere.
+// The object/embed code that shows the movie.
 QString buildEmbedSnippet(ZXFlashForm& form);
+// What the user pastes into pages of their own: the runtime's script line, then the snippet.
+QString buildEmbedCode(ZXFlashForm& form, const PublishOptions& options);
 
 // The files an upload sends, in order. When the results file leads the list, "-" follows it.
 QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options = {});

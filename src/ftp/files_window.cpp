@@ -1,18 +1,18 @@
 #include "ftp/files_window.h"
 
-#include "ftp/publish_options.h"
-
 #include "document/current_form.h"
 #include "document/flash_form.h"
 #include "document/publishing.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/file_helpers.h"
+#include "ftp/publish_options.h"
 #include "platform/registry.h"
 
-#include <QCheckBox>
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -57,8 +58,10 @@ QLabel* boldLabel(const QString& text) {
 
 // The names the window looks for in the output folder, lower-cased. The background picture is
 // not among them although the upload sends it.
-QSet<QString> listedNames(const ZXFlashForm& form) {
+QSet<QString> listedNames(const ZXFlashForm& form, FormRuntime runtime) {
     QStringList names{form.htmlName, form.movieName, form.fileName, form.settings.url};
+    for (const QString& file : runtimeFiles(runtime))
+        names << QFileInfo(file).fileName();
     for (const auto& element : form.elements()) {
         if (element->kind() == ElementKind::Image)
             names << FileNamePart(static_cast<const ZXFormBkImage&>(*element).image);
@@ -155,18 +158,27 @@ QWidget* TForm2::buildHtmlGroup() {
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     code_->setReadOnly(true);
 
-    includeEmulator_ = new QCheckBox(
-        QStringLiteral("Include the Flash emulator so the form runs in every browser"));
-    includeEmulator_->setObjectName(QStringLiteral("includeEmulator"));
-    includeEmulator_->setChecked(storedPublishOptions(registry_).includeEmulator);
-    connect(includeEmulator_, &QCheckBox::toggled, this,
-            [this](bool on) { storePublishOptions(registry_, {on}); });
-
     auto* group = new QGroupBox(QStringLiteral("HTML"));
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(note);
     layout->addWidget(code_, 1);
-    layout->addWidget(includeEmulator_);
+    layout->addWidget(new QLabel(QStringLiteral("Visitors see the form as:")));
+
+    runtimes_ = new QButtonGroup(this);
+    const FormRuntime stored = storedPublishOptions(registry_).runtime;
+    const std::pair<FormRuntime, QString> choices[] = {
+        {FormRuntime::Native, QStringLiteral("Native web form (works in every browser)")},
+        {FormRuntime::Emulator, QStringLiteral("Flash movie with the emulator")},
+        {FormRuntime::Flash, QStringLiteral("Flash movie only")}};
+    for (const auto& [runtime, text] : choices) {
+        auto* choice = new QRadioButton(text);
+        choice->setObjectName(runtimeName(runtime));
+        choice->setChecked(runtime == stored);
+        runtimes_->addButton(choice, static_cast<int>(runtime));
+        layout->addWidget(choice);
+    }
+    connect(runtimes_, &QButtonGroup::idClicked, this,
+            [this](int id) { chooseRuntime(static_cast<FormRuntime>(id)); });
     return group;
 }
 
@@ -181,11 +193,11 @@ int TForm2::exec() {
 }
 
 void TForm2::fill(ZXFlashForm& form) {
-    code_->setPlainText(buildEmbedSnippet(form));
+    code_->setPlainText(buildEmbedCode(form, {runtime()}));
 
     folder_ = form.folder;
     folderLink_->setText(QDir::toNativeSeparators(folder_));
-    const QSet<QString> names = listedNames(form);
+    const QSet<QString> names = listedNames(form, runtime());
     files_->clear();
     if (folder_.isEmpty())
         return; // never saved: an empty path would list the working folder
@@ -199,8 +211,17 @@ void TForm2::fill(ZXFlashForm& form) {
     }
 }
 
-bool TForm2::includeEmulator() const {
-    return includeEmulator_->isChecked();
+FormRuntime TForm2::runtime() const {
+    return static_cast<FormRuntime>(runtimes_->checkedId());
+}
+
+void TForm2::chooseRuntime(FormRuntime runtime) {
+    if (runtime == storedPublishOptions(registry_).runtime)
+        return;
+    storePublishOptions(registry_, {runtime});
+    emit runtimeChosen();
+    if (currentForm)
+        fill(*currentForm);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "document/form_runtime.h"
+
 #include <QDialog>
 
-class QCheckBox;
+class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -23,11 +25,13 @@ public:
     // The code box, the file list and the folder link for the form.
     void fill(ZXFlashForm& form);
 
-    // Whether the user wants the published page to bring the Flash emulator along.
-    bool includeEmulator() const;
+    // How the user wants visitors to see the form; remembered between runs.
+    FormRuntime runtime() const;
 
 signals:
     void uploadNowRequested();
+    // The user chose another way for visitors to see the form: the form's files should follow.
+    void runtimeChosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +42,7 @@ private:
     QWidget* buildHtmlGroup();
     void uploadNow();
     void copyToClipboard();
+    void chooseRuntime(FormRuntime runtime);
 
     Registry& registry_;
     QString folder_;
@@ -46,5 +51,5 @@ private:
     QLabel* folderLink_;
     QListWidget* files_;
     QPlainTextEdit* code_;
-    QCheckBox* includeEmulator_;
+    QButtonGroup* runtimes_;
 };

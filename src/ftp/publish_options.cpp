@@ -4,14 +4,16 @@
 
 namespace {
 const QString kKey = QStringLiteral("Software\\Zentorix Software\\Zentorix Flash Formacle\\Files");
-const QString kIncludeEmulator = QStringLiteral("IncludeEmulator");
+const QString kRuntime = QStringLiteral("Runtime");
 } // namespace
 
 PublishOptions storedPublishOptions(const Registry& registry) {
-    return {registry.value(kKey, kIncludeEmulator) == u"1"};
+    PublishOptions options;
+    if (const auto runtime = runtimeNamed(registry.value(kKey, kRuntime)))
+        options.runtime = *runtime;
+    return options;
 }
 
 void storePublishOptions(Registry& registry, const PublishOptions& options) {
-    registry.setValue(kKey, kIncludeEmulator,
-                      options.includeEmulator ? QStringLiteral("1") : QStringLiteral("0"));
+    registry.setValue(kKey, kRuntime, runtimeName(options.runtime));
 }

@@ -1,7 +1,12 @@
 #include "document/app_switches.h"
+#include "document/color.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
 #include "document/publishing.h"
+#include "elements/button.h"
+#include "elements/check_box.h"
+#include "elements/label.h"
+#include "elements/list_box.h"
 #include "elements/text_field.h"
 #include "platform/app_folders.h"
 #include "test_support.h"
@@ -9,6 +14,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,16 +47,18 @@ QString appFolder() {
     return qEnvironmentVariable("FORMELION_APP_DIR") + u'/';
 }
 
-// The installation may not hold the movie and the handler template; without them publishing
-// leaves those two files out.
+// The installation may not hold the movie, the handler template and the web runtime; without
+// them publishing leaves those files out.
 QStringList publishedFiles(const QString& folder, const QString& stem) {
     QStringList files;
     if (QFile::exists(appFolder() + QStringLiteral("vornform.swf")))
         files << folder + stem + QStringLiteral(".swf");
     if (QFile::exists(appFolder() + QStringLiteral("php/vornform.php")))
         files << folder + stem + QStringLiteral(".php");
-    return files << folder + stem + QStringLiteral(".xml")
-                 << folder + stem + QStringLiteral(".html");
+    files << folder + stem + QStringLiteral(".xml") << folder + stem + QStringLiteral(".html");
+    if (QFile::exists(appFolder() + QStringLiteral("vornform.js")))
+        files << folder + QStringLiteral("vornform.js");
+    return files;
 }
 
 void checkTemplateNotice(const Run& run) {
@@ -88,6 +97,11 @@ private slots:
     void badArgumentsShowUsage_data();
     void badArgumentsShowUsage();
     void infoKeepsEveryValueOnItsLine();
+    void publishTakesTheRuntime_data();
+    void publishTakesTheRuntime();
+    void renderPaintsWhatTheSurfaceShows();
+    void renderFailuresExitWithTwo_data();
+    void renderFailuresExitWithTwo();
 
 private:
     QTemporaryDir dir_;
@@ -277,9 +291,12 @@ void TestCli::badArgumentsShowUsage_data() {
     QTest::newRow("nothing") << QStringList() << "usage: formelion-cli COMMAND";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
     QTest::newRow("too few") << QStringList{"publish", "x.xml"}
-                             << "usage: formelion-cli publish FORM.xml OUTDIR\n";
+                             << "usage: formelion-cli publish FORM.xml OUTDIR [--runtime KIND]\n";
     QTest::newRow("too many") << QStringList{"new", "a", "b"}
-                              << "usage: formelion-cli new OUTDIR\n";
+                              << "usage: formelion-cli new OUTDIR [--runtime KIND]\n";
+    QTest::newRow("runtime without its kind")
+        << QStringList{"new", "a", "--runtime"}
+        << "usage: formelion-cli new OUTDIR [--runtime KIND]\n";
     QTest::newRow("unknown option")
         << QStringList{"info", "--frob", "x.xml"} << "usage: formelion-cli info FORM.xml\n";
 }
@@ -308,6 +325,114 @@ void TestCli::infoKeepsEveryValueOnItsLine() {
     QVERIFY(lines.contains(QStringLiteral("thankyoumessage: Thanks\\r\\nfor\\twriting \\\\o/")));
     QCOMPARE(lines.last().split(u'\t').mid(0, 2),
              (QStringList{QStringLiteral("textinput"), QStringLiteral("First\\tName\\n2")}));
+}
+
+void TestCli::publishTakesTheRuntime_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FormRuntime>("runtime");
+    QTest::newRow("native") << "native" << FormRuntime::Native;
+    QTest::newRow("emulator") << "emulator" << FormRuntime::Emulator;
+    QTest::newRow("flash") << "flash" << FormRuntime::Flash;
+}
+
+// The runtime's files follow the movie's, and the page loads the runtime, as the designer does.
+void TestCli::publishTakesTheRuntime() {
+    QFETCH(QString, kind);
+    QFETCH(FormRuntime, runtime);
+    QTemporaryDir out;
+    const QString folder = out.path() + u'/';
+    const Run run = runCli(
+        {QStringLiteral("publish"), QStringLiteral("--runtime"), kind, formPath_, out.path()});
+    QCOMPARE(run.exitCode, 0);
+
+    const AppFolders saved = appFolders();
+    setAppFolders(AppFolders::under(appFolder()));
+    const QStringList shipped = runtimeFiles(runtime);
+    setAppFolders(saved);
+    QStringList expected = publishedFiles(folder, QStringLiteral("contact"));
+    expected.removeOne(folder + QStringLiteral("vornform.js"));
+    for (const QString& file : shipped)
+        expected << folder + QFileInfo(file).fileName();
+    QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), expected);
+    const QByteArray page = readAll(folder + QStringLiteral("contact.html"));
+    QCOMPARE(page.count("<script"), runtime == FormRuntime::Flash ? 0 : 1);
+    QVERIFY(page.contains(runtimeScriptLine(runtime).toUtf8()));
+
+    const Run unknown =
+        runCli({QStringLiteral("new"), out.path(), QStringLiteral("--runtime"), kind.toUpper()});
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY2(unknown.err.contains(QLatin1String("native, emulator or flash")),
+             qPrintable(unknown.err));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("myform.html")));
+}
+
+// The picture is the designer's surface: the same painting of the same form, at the form's size.
+void TestCli::renderPaintsWhatTheSurfaceShows() {
+    RecordingHost host;
+    ZXFlashForm form(host, FormSettings::forNewForm(false));
+    form.fileName = QStringLiteral("look.xml");
+    form.width = 260;
+    form.height = 140;
+    form.settings.bkColor = rgbColor(0xE8, 0xF0, 0xFF);
+    form.settings.outlineColor = rgbColor(0x2C, 0x4E, 0x78);
+    form.addLabel().moveTo(8, 10);
+    form.addTextInput().moveTo(80, 8);
+    form.addCheckBox().moveTo(8, 50);
+    form.addList().moveTo(140, 50);
+    form.addButton().moveTo(8, 100);
+    writeDescription(form, dir_.path() + u'/');
+    const QString input = dir_.filePath(QStringLiteral("look.xml"));
+
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("look.png"));
+    const Run run = runCli({QStringLiteral("render"), input, png});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QImage rendered(png);
+    QCOMPARE(rendered.size(), QSize(260, 140));
+
+    ZXFlashForm read(host, FormSettings::forNewForm(false));
+    QVERIFY(loadFromFile(read, dir_.path() + u'/', QStringLiteral("look.xml")));
+    QImage painted(read.width, read.height, QImage::Format_RGB32);
+    QPainter painter(&painted);
+    read.paintSurface(painter, painted.rect());
+    painter.end();
+    QCOMPARE(rendered.convertToFormat(QImage::Format_RGB32), painted);
+}
+
+void TestCli::renderFailuresExitWithTwo_data() {
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<bool>("outputFolderExists");
+    QTest::addColumn<QString>("message");
+    const QByteArray plain = "<form width=\"50\" height=\"40\"></form>";
+    QTest::newRow("missing form") << QByteArray() << true << "does not exist";
+    QTest::newRow("not well-formed")
+        << QByteArray("<form><label></form>") << true << "not valid XML";
+    QTest::newRow("wider than a picture can be")
+        << QByteArray("<form width=\"2000000\" height=\"40\"></form>") << true
+        << "cannot be rendered";
+    QTest::newRow("no height") << QByteArray("<form width=\"50\" height=\"0\"></form>") << true
+                               << "cannot be rendered";
+    QTest::newRow("picture cannot be written") << plain << false << "out.png";
+}
+
+void TestCli::renderFailuresExitWithTwo() {
+    QFETCH(QByteArray, form);
+    QFETCH(bool, outputFolderExists);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("form.xml"));
+    if (!form.isEmpty()) {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(form);
+    }
+    const QString output = outputFolderExists ? dir.filePath(QStringLiteral("out.png"))
+                                              : dir.filePath(QStringLiteral("none/out.png"));
+    const Run run = runCli({QStringLiteral("render"), input, output});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(!QFile::exists(output));
 }
 
 QTEST_MAIN(TestCli)

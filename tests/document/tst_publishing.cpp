@@ -122,7 +122,8 @@ private slots:
     void handlerTemplateLines_data();
     void handlerTemplateLines();
     void missingHandlerTemplate();
-    void emulatorGoesWithTheFormWhenAskedFor();
+    void runtimeGoesBesideThePage_data();
+    void runtimeGoesBesideThePage();
     void installedDataIsPublished();
 
 private:
@@ -161,7 +162,7 @@ void TestPublishing::pageIsWrittenByteForByte() {
     form.height = 300;
     form.settings.bkColor = rgbColor(0x33, 0x66, 0xCC);
     QTemporaryDir out;
-    publish(form, folderOf(out));
+    publish(form, folderOf(out), {FormRuntime::Flash}); // the movie alone: no script line
 
     const QByteArray snippet =
         "<object classid=\"clsid:d27cdb6e-ae6d-11cf-96b8-444553540000\"\r\n"
@@ -667,7 +668,7 @@ void TestPublishing::uploadListOrder() {
     const QStringList rest{"/site/myform.swf",  "/site/myform.xml", "/site/myform.php",
                            "/site/myform.html", "/site/sky.jpg",    "/pics/photo.jpg",
                            "/site/send.gif",    "/art/logo.png"};
-    QCOMPARE(uploadList(form), first + rest);
+    QCOMPARE(uploadList(form, {FormRuntime::Flash}), first + rest); // the movie alone
 }
 
 void TestPublishing::handlerTemplateLines_data() {
@@ -703,36 +704,65 @@ void TestPublishing::missingHandlerTemplate() {
     QCOMPARE(handlerTemplateText, QStringLiteral("read before\r\n"));
 }
 
-// The player is published beside the page and named in its head only when the user asks for it.
-void TestPublishing::emulatorGoesWithTheFormWhenAskedFor() {
-    const QString player = appFolders().appFolder + QStringLiteral("ruffle/");
-    QVERIFY(QDir().mkpath(player));
+void TestPublishing::runtimeGoesBesideThePage_data() {
+    QTest::addColumn<FormRuntime>("runtime");
+    QTest::addColumn<QStringList>("shipped");
+    QTest::addColumn<QByteArray>("script");
+
+    QTest::newRow("native web form")
+        << FormRuntime::Native << QStringList{"vornform.js"}
+        << QByteArray("<script type=\"text/javascript\" src=\"vornform.js\"></script>");
+    QTest::newRow("movie with the emulator")
+        << FormRuntime::Emulator
+        << QStringList{"LICENSE_MIT", "a1.wasm", "core.ruffle.1.js", "ruffle.js"}
+        << QByteArray("<script type=\"text/javascript\" src=\"ruffle.js\"></script>");
+    QTest::newRow("movie only") << FormRuntime::Flash << QStringList{} << QByteArray();
+}
+
+// What shows the form goes beside the page, is loaded by one line in its head and by the code the
+// user pastes elsewhere, and is uploaded with the form; a new installation's copy replaces it.
+void TestPublishing::runtimeGoesBesideThePage() {
+    QFETCH(FormRuntime, runtime);
+    QFETCH(QStringList, shipped);
+    QFETCH(QByteArray, script);
+    const QString app = appFolders().appFolder;
+    writeFile(app + QStringLiteral("vornform.js"), "runtime");
     for (const char* name :
          {"ruffle.js", "core.ruffle.1.js", "a1.wasm", "LICENSE_MIT", "ruffle.js.map"})
-        writeFile(player + QLatin1String(name), "player");
+        writeFile(app + QStringLiteral("ruffle/") + QLatin1String(name), "player");
     ZXFlashForm form(host_);
-    QTemporaryDir plain, withPlayer;
+    QTemporaryDir movieOnly, out;
+    publish(form, folderOf(movieOnly), {FormRuntime::Flash});
+    const QByteArray moviePage = readAll(folderOf(movieOnly) + QStringLiteral("myform.html"));
 
-    publish(form, folderOf(plain));
-    QVERIFY(!QFile::exists(folderOf(plain) + QStringLiteral("ruffle.js")));
-    const QByteArray plainPage = readAll(folderOf(plain) + QStringLiteral("myform.html"));
-    QVERIFY(!plainPage.contains("<script"));
-
-    form.folder = folderOf(withPlayer);
-    const QStringList written = publish(form, form.folder, {true});
-    const QStringList shipped{QStringLiteral("LICENSE_MIT"), QStringLiteral("a1.wasm"),
-                              QStringLiteral("core.ruffle.1.js"), QStringLiteral("ruffle.js")};
-    for (const QString& name : shipped) {
+    form.folder = folderOf(out);
+    const QStringList written = publish(form, form.folder, {runtime});
+    const QStringList movieFiles = uploadList(form, {FormRuntime::Flash});
+    QCOMPARE(uploadList(form, {runtime}), movieFiles + under(form.folder, shipped));
+    for (const QString& name : shipped)
         QVERIFY2(written.contains(form.folder + name), qPrintable(name));
-        QVERIFY(uploadList(form, {true}).contains(form.folder + name));
-        QVERIFY(!uploadList(form).contains(form.folder + name));
-    }
-    QVERIFY(!QFile::exists(form.folder + QStringLiteral("ruffle.js.map")));
+    QStringList present = filesIn(form.folder);
+    for (const QString& name : shipped)
+        present.removeOne(name);
+    QCOMPARE(present, filesIn(folderOf(movieOnly)));
+
     const QByteArray page = readAll(form.folder + QStringLiteral("myform.html"));
-    QCOMPARE(page,
-             QByteArray(plainPage).replace(
-                 "charset=iso-8859-1\" /></head>\r\n",
-                 "charset=iso-8859-1\" />\r\n<script src=\"ruffle.js\"></script></head>\r\n"));
+    const QByteArray head = "charset=iso-8859-1\" /></head>\r\n";
+    QCOMPARE(page, script.isEmpty()
+                       ? moviePage
+                       : QByteArray(moviePage).replace(head, "charset=iso-8859-1\" />\r\n" +
+                                                                 script + "</head>\r\n"));
+    const QString snippet = buildEmbedSnippet(form);
+    QCOMPARE(buildEmbedCode(form, {runtime}),
+             script.isEmpty() ? snippet
+                              : QString::fromUtf8(script) + QStringLiteral("\r\n") + snippet);
+
+    writeFile(app + QStringLiteral("vornform.js"), "newer runtime");
+    for (const char* name : {"ruffle.js", "core.ruffle.1.js", "a1.wasm", "LICENSE_MIT"})
+        writeFile(app + QStringLiteral("ruffle/") + QLatin1String(name), "newer player");
+    publish(form, form.folder, {runtime});
+    for (const QString& name : shipped)
+        QVERIFY2(readAll(form.folder + name).startsWith("newer"), qPrintable(name));
 }
 
 // Installed, the movie, the handler templates and the player come from the installation unless
@@ -754,7 +784,7 @@ void TestPublishing::installedDataIsPublished() {
     form.settings.resultsFileName = QStringLiteral("data.txt");
     QTemporaryDir substituted, copied;
 
-    publish(form, folderOf(substituted), {true});
+    publish(form, folderOf(substituted), {FormRuntime::Emulator});
     form.handlerTemplateName = QStringLiteral("other.php");
     form.settings.saveResults = false;
     publish(form, folderOf(copied));

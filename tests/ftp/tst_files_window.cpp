@@ -7,7 +7,6 @@
 #include "platform/registry.h"
 #include "test_support.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +16,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,7 +53,8 @@ private slots:
     void folderLinkOpensTheOutputFolder();
     void uploadNowClosesBeforeAskingForTheUpload_data();
     void uploadNowClosesBeforeAskingForTheUpload();
-    void emulatorChoiceIsRememberedAndOffAtFirst();
+    void runtimeChoiceIsRememberedAndNativeAtFirst_data();
+    void runtimeChoiceIsRememberedAndNativeAtFirst();
 
 private:
     void touch(const QString& name);
@@ -126,6 +128,10 @@ void FilesWindowTest::listsTheFormsFilesFoundInTheFolder_data() {
         << QStringList() << QStringList() << QStringLiteral("Data.txt")
         << QStringList{QStringLiteral("data.txt")}
         << QStringList{QStringLiteral("data.txt")} + page;
+    QTest::newRow("the web runtime of the native form")
+        << QStringList() << QStringList() << QString()
+        << QStringList{QStringLiteral("vornform.js"), QStringLiteral("ruffle.js")}
+        << page + QStringList{QStringLiteral("vornform.js")};
     QTest::newRow("a picture missing from the folder")
         << QStringList{QStringLiteral("go.png")} << QStringList() << QString() << QStringList()
         << page;
@@ -167,11 +173,12 @@ void FilesWindowTest::codeBoxShowsTheEmbedCodeAndCopiesIt() {
     window.fill(*form_);
 
     const auto* code = window.findChild<QPlainTextEdit*>(QStringLiteral("code"));
-    const QString snippet = buildEmbedSnippet(*form_);
-    QVERIFY(snippet.contains(QStringLiteral("xmlfile=myform.xml&w=400&h=300")));
-    // The box shows the lines the snippet is made of, unwrapped.
+    const QString pasted = buildEmbedCode(*form_, {FormRuntime::Native});
+    QVERIFY(pasted.contains(QStringLiteral("xmlfile=myform.xml&w=400&h=300")));
+    QVERIFY(pasted.startsWith(runtimeScriptLine(FormRuntime::Native)));
+    // The box shows the lines the code is made of, unwrapped.
     QCOMPARE(code->toPlainText(),
-             QString(snippet).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+             QString(pasted).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(code->lineWrapMode(), QPlainTextEdit::NoWrap);
 
     QGuiApplication::clipboard()->clear();
@@ -227,25 +234,46 @@ void FilesWindowTest::uploadNowClosesBeforeAskingForTheUpload() {
     QVERIFY(!shownAtRequest);
 }
 
-void FilesWindowTest::emulatorChoiceIsRememberedAndOffAtFirst() {
-    const QString path = dir_->filePath(QStringLiteral("remembered.ini"));
+void FilesWindowTest::runtimeChoiceIsRememberedAndNativeAtFirst_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<FormRuntime>("runtime");
+    QTest::newRow("movie only") << QStringLiteral("Flash movie only") << FormRuntime::Flash;
+    QTest::newRow("emulator") << QStringLiteral("Flash movie with the emulator")
+                              << FormRuntime::Emulator;
+    QTest::newRow("native") << QStringLiteral("Native web form (works in every browser)")
+                            << FormRuntime::Native;
+}
+
+// The choice is offered by the texts users read, follows into the code box and the file list at
+// once, asks for the form's files to follow it, and is what the next run starts with.
+void FilesWindowTest::runtimeChoiceIsRememberedAndNativeAtFirst() {
+    QFETCH(QString, choice);
+    QFETCH(FormRuntime, runtime);
+    touch(QStringLiteral("myform.html"));
+    touch(QStringLiteral("vornform.js"));
+    currentForm = form_.get();
     {
-        Registry registry(path);
-        QVERIFY(!TForm2(registry).includeEmulator());
+        TForm2 window(*registry_);
+        QCOMPARE(window.runtime(), FormRuntime::Native);
+        QSignalSpy chosen(&window, &TForm2::runtimeChosen);
+        window.fill(*form_);
+        QRadioButton* offered = nullptr;
+        for (QRadioButton* candidate : window.findChildren<QRadioButton*>())
+            if (candidate->text() == choice)
+                offered = candidate;
+        QVERIFY(offered);
+        offered->click();
+        QCOMPARE(window.runtime(), runtime);
+        QCOMPARE(chosen.count(), runtime == FormRuntime::Native ? 0 : 1);
+        const auto* code = window.findChild<QPlainTextEdit*>(QStringLiteral("code"));
+        QCOMPARE(code->toPlainText(), buildEmbedCode(*form_, {runtime})
+                                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(listed(window).contains(QStringLiteral("vornform.js")),
+                 runtime == FormRuntime::Native);
     }
-    for (const bool tick : {true, false}) {
-        {
-            Registry registry(path);
-            TForm2 window(registry);
-            window.findChild<QCheckBox*>(QStringLiteral("includeEmulator"))->click();
-            QCOMPARE(window.includeEmulator(), tick);
-        }
-        Registry registry(path);
-        TForm2 nextRun(registry);
-        QCOMPARE(nextRun.includeEmulator(), tick);
-        QCOMPARE(nextRun.findChild<QCheckBox*>(QStringLiteral("includeEmulator"))->isChecked(),
-                 tick);
-    }
+    QVERIFY(registry_->flush());
+    Registry nextRun(dir_->filePath(QStringLiteral("settings.ini")));
+    QCOMPARE(TForm2(nextRun).runtime(), runtime);
 }
 
 QTEST_MAIN(FilesWindowTest)

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Installs the build into a temporary DESTDIR, makes the installed tree read-only and uses it as
-a new user would: the command-line tool publishes a new form and a template, and the designer
-starts on an X server of its own and shows its main window and the quick tips, each with the
-application's icon. Then nothing under the installation may have changed. The desktop entry, the
-AppStream metadata and the manual pages are checked with the desktops' own validators.
+a new user would: the command-line tool publishes a new form and a template with the web runtime
+found in the installation, and the designer starts on an X server of its own and shows its main
+window and the quick tips, each with the application's icon. Then nothing under the installation
+may have changed. The desktop entry, the AppStream metadata and the manual pages are checked with
+the desktops' own validators, and the manual page of the tool with its every command and option.
 
 Environment:
   FORMELION_BUILD_DIR   the configured and built build folder
@@ -70,7 +71,7 @@ def check_layout(prefix):
     installed = files_below(data)
     shipped = files_below(os.path.join(SOURCE_ROOT, "data"))
     check(shipped <= installed, f"data files not installed: {sorted(shipped - installed)}")
-    for built in ("vornform.swf", "ruffle/ruffle.js"):
+    for built in ("vornform.swf", "vornform.js", "ruffle/ruffle.js"):
         check(built in installed, f"share/formelion/{built} is not installed")
     # Only data: not the programs, not what a run of the program leaves in its folder.
     strays = [name for name in installed
@@ -103,7 +104,7 @@ def check_desktop_files(dest, prefix, version):
           f"the newest release of the metadata is not {version}: add its release notes")
 
 
-def check_manual_pages(prefix, commands):
+def check_manual_pages(prefix, commands, options):
     pages = os.path.join(prefix, "share", "man", "man1")
     for page in ("formelion.1.gz", "formelion-cli.1.gz"):
         with gzip.open(os.path.join(pages, page), "rt", encoding="utf-8") as file:
@@ -115,6 +116,10 @@ def check_manual_pages(prefix, commands):
             undocumented = [name for name in commands if not re.search(rf"^\.BI? {name}\b", text,
                                                                      re.MULTILINE)]
             check(not undocumented, f"commands missing from {page}: {undocumented}")
+            as_written = {option: re.escape(option.replace("-", "\\-")) for option in options}
+            undocumented = [option for option, written in as_written.items()
+                            if not re.search(rf"^\.B[IR]? {written}\b", text, re.MULTILINE)]
+            check(not undocumented, f"options missing from {page}: {undocumented}")
 
 
 def make_read_only(root):
@@ -170,8 +175,9 @@ def check_cli(prefix, env, scratch, version):
     data = os.path.join(prefix, "share", "formelion")
     check(run([cli, "--version"], env).stdout.strip() == f"formelion-cli {version}",
           "formelion-cli --version does not print its version")
-    commands = re.findall(r"^  formelion-cli (\S+)", run([cli, "--help"], env).stdout,
-                          re.MULTILINE)
+    usage = re.findall(r"^  formelion-cli (.+)", run([cli, "--help"], env).stdout, re.MULTILINE)
+    commands = [line.split()[0] for line in usage]
+    options = sorted(set(re.findall(r"\[(--[a-z-]+)", "\n".join(usage))))
     check("new" in commands and "publish" in commands, "formelion-cli --help lists no commands")
 
     empty = os.path.join(scratch, "new-form")
@@ -183,17 +189,20 @@ def check_cli(prefix, env, scratch, version):
     for result, folder, stem in ((new, empty, "myform"), (published, contact, "contact")):
         check(not result.stderr, f"formelion-cli wrote on standard error: {result.stderr}")
         written = result.stdout.split()
-        for extension in (".xml", ".html", ".swf", ".php"):
-            path = os.path.join(folder, stem + extension)
+        for name in (stem + ".xml", stem + ".html", stem + ".swf", stem + ".php", "vornform.js"):
+            path = os.path.join(folder, name)
             check(path in written and os.path.isfile(path), f"{path} was not published")
-        check(read(os.path.join(folder, stem + ".swf")) == read(os.path.join(data, "vornform.swf")),
-              "the published movie is not the installation's")
+        for published, installed in ((stem + ".swf", "vornform.swf"), ("vornform.js", "vornform.js")):
+            check(read(os.path.join(folder, published)) == read(os.path.join(data, installed)),
+                  f"the published {published} is not the installation's {installed}")
+        check(b'src="vornform.js"' in read(os.path.join(folder, stem + ".html")),
+              f"the page {stem}.html does not load the web runtime")
     check(read(os.path.join(empty, "myform.php")) == read(os.path.join(data, "php", "vornform.php")),
           "the new form's handler is not the installation's template")
     # The tool only reads: making the user's application folder is the designer's work.
     check(not os.path.exists(os.path.join(env["HOME"], ".local", "share", "formelion")),
           "formelion-cli made the user's application folder")
-    return commands
+    return commands, options
 
 
 class XServer:
@@ -277,8 +286,8 @@ def main():
         make_read_only(dest)
         before = snapshot(dest)
         env = new_user(scratch)
-        commands = check_cli(prefix, env, scratch, version)
-        check_manual_pages(prefix, commands)
+        commands, options = check_cli(prefix, env, scratch, version)
+        check_manual_pages(prefix, commands, options)
         check_designer(prefix, env, scratch)
         after = snapshot(dest)
         changed = sorted(name for name in before.keys() | after.keys()

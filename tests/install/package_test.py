@@ -17,7 +17,8 @@ import tempfile
 RUNTIME_PACKAGES = ["libqt6widgets6", "libqt6xml6", "libqt6network6", "libqt6webenginewidgets6",
                     "libqt6webenginecore6-bin", "libcurl4", "libjpeg62-turbo", "libpng16-16"]
 FILES = ["./usr/bin/formelion", "./usr/bin/formelion-cli",
-         "./usr/share/formelion/vornform.swf", "./usr/share/formelion/php/vornform.php",
+         "./usr/share/formelion/vornform.swf", "./usr/share/formelion/vornform.js",
+         "./usr/share/formelion/php/vornform.php",
          "./usr/share/formelion/Templates/contact.xml",
          "./usr/share/applications/example.zentorix.Formelion.desktop",
          "./usr/share/metainfo/example.zentorix.Formelion.metainfo.xml",

@@ -286,7 +286,9 @@ void FtpClientTest::listingsOfUnixAndDosServers() {
 
 int FtpClientTest::startServer(TestServer& server, int protocol, const QString& root,
                                const QStringList& extraArguments) {
-    const QString folder = QFileInfo(QFINDTESTDATA("ftp_servers/ftp_server.py")).path();
+    // Not QFINDTESTDATA: a compiler cache may hand the test a relative source path, which it
+    // then looks up from the wrong folder.
+    const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR "/platform/ftp_servers");
     if (protocol == FtpConnection::Sftp) {
         return server.start(folder + QStringLiteral("/sftp_server.py"),
                             QStringList{QStringLiteral("--root"), root, QStringLiteral("--work"),

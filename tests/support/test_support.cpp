@@ -15,7 +15,9 @@ Prompts::Answer ScriptedPrompts::askYesNoCancel(const QString& text) {
     return choices.isEmpty() ? Answer::No : choices.takeFirst();
 }
 
-void ScriptedPrompts::notify(const QString& text) { notices.append(text); }
+void ScriptedPrompts::notify(const QString& text) {
+    notices.append(text);
+}
 
 void RecordingHost::showCoordinates(int left, int top) {
     coordinates = QStringLiteral("Left = %1|Top = %2").arg(left).arg(top);
@@ -40,4 +42,14 @@ QMap<QString, QByteArray> treeBelow(const QString& root) {
             tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
     }
     return tree;
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

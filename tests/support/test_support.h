@@ -59,3 +59,7 @@ private:
 // Every file and folder below root by its path relative to root, folders ending with "/", with
 // the files' bytes. Taken before and after, it shows whatever was written under root.
 QMap<QString, QByteArray> treeBelow(const QString& root);
+
+// A file's whole content written or read; false or empty when that cannot be done.
+bool writeFileBytes(const QString& path, const QByteArray& content);
+QByteArray readFileBytes(const QString& path);

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The web servers the handler tests run a published site on, each on 127.0.0.1 with a free port,
-a configuration of the test's own and mail captured into a file: PHP's built-in server and Apache
-with mod_php. Both stop when asked, and on exit of this process.
+a configuration of the test's own and mail captured whole, one file a mail: PHP's built-in server
+and Apache with mod_php. Both stop when asked, and on exit of this process.
 
-Run as a program, it serves one site with Apache for a test in another language:
-  web_servers.py apache SITE WORK
-prints "port N" once Apache listens, "mails PATH" for the captured mail, and stops Apache when its
-standard input closes.
+Run as a program, it serves one site for a test in another language:
+  web_servers.py php|apache SITE WORK
+prints "port N" once the server listens, "mails FOLDER" where each mail lands as a file named
+mail-*, and "requests PATH" of a log with a line per request ("GET /path?query"), then stops the
+server when its standard input closes. PHP names the PHP command line program (default: php).
 """
 
 import atexit
@@ -19,8 +20,6 @@ import socket
 import subprocess
 import sys
 import time
-
-MAIL_MARK = "@@captured-mail@@"
 
 
 class ServerFailed(Exception):
@@ -53,23 +52,23 @@ class Server:
         self.work = os.path.join(work, name)
         os.makedirs(self.work)
         self.mailbox = os.path.join(self.work, "mail")
-        self.mails = os.path.join(self.mailbox, "mails.txt")
         self.sendmail = os.path.join(self.work, "sendmail.sh")
         self.temp = os.path.join(self.work, "tmp")
         os.makedirs(self.temp)
         os.makedirs(self.mailbox)
-        # Mail to the unreachable.example domain is refused, as by a mail server that is down.
+        # Written aside and renamed into place, a mail is never seen half written. Mail to the
+        # unreachable.example domain is refused, as by a mail server that is down.
         with open(self.sendmail, "w") as f:
             f.write(f"""#!/bin/sh
-mail=$(mktemp -p '{self.mailbox}')
-cat > "$mail"
-if grep -q '^To: .*@unreachable\\.example' "$mail"; then rm -f "$mail"; exit 1; fi
-{{ flock 9; printf '%s\\n' '{MAIL_MARK}' >> '{self.mails}'; cat "$mail" >> '{self.mails}'; }} 9>> '{self.mails}.lock'
-rm -f "$mail"
+part=$(mktemp -p '{self.mailbox}' .part.XXXXXX)
+cat > "$part"
+if grep -q '^To: .*@unreachable\\.example' "$part"; then rm -f "$part"; exit 1; fi
+mv "$part" "$(mktemp -u -p '{self.mailbox}' "mail-$(date +%s%N)-XXXXXX")"
 """)
         os.chmod(self.sendmail, 0o755)
         self.port = free_port()
         self.log_path = os.path.join(self.work, "server.log")
+        self.requests_log = self.log_path
         self.process = None
         atexit.register(self.stop)
 
@@ -97,19 +96,15 @@ rm -f "$mail"
         return open(self.log_path, encoding="utf-8", errors="replace").read()
 
     def take_mails(self):
-        """The mails captured so far, as raw bytes each; the capture starts again empty."""
-        if not os.path.exists(self.mails):
-            return []
-        with open(self.mails, "rb") as f:
-            raw = f.read()
-        os.remove(self.mails)
-        return raw.split((MAIL_MARK + "\n").encode())[1:]
-
-    def mail_count(self):
-        if not os.path.exists(self.mails):
-            return 0
-        with open(self.mails, "rb") as f:
-            return f.read().count((MAIL_MARK + "\n").encode())
+        """The mails captured so far, as raw bytes each, oldest first; the capture starts again
+        empty."""
+        mails = []
+        for name in sorted(name for name in os.listdir(self.mailbox) if name.startswith("mail-")):
+            path = os.path.join(self.mailbox, name)
+            with open(path, "rb") as f:
+                mails.append(f.read())
+            os.remove(path)
+        return mails
 
 
 class PhpServer(Server):
@@ -140,6 +135,7 @@ class ApacheServer(Server):
         if shutil.which("apache2") is None:
             raise ServerFailed("apache2 not found: install apache2 and libapache2-mod-php")
         config = os.path.join(self.work, "apache2.conf")
+        self.requests_log = os.path.join(self.work, "access.log")
         user = ""
         if os.geteuid() == 0:
             user = "User www-data\nGroup www-data\n"
@@ -150,6 +146,7 @@ ServerName 127.0.0.1
 Listen 127.0.0.1:{self.port}
 PidFile "{self.work}/apache2.pid"
 ErrorLog "{self.log_path}"
+CustomLog "{self.requests_log}" "%r"
 LogLevel warn
 {user}LoadModule mpm_prefork_module {apache_module("mod_mpm_prefork.so")}
 LoadModule authz_core_module {apache_module("mod_authz_core.so")}
@@ -194,15 +191,19 @@ php_admin_flag log_errors on
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] != "apache":
+    if len(sys.argv) != 4 or sys.argv[1] not in ("php", "apache"):
         print(__doc__, file=sys.stderr)
         return 2
+    site, work = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     try:
-        server = ApacheServer(os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3]))
+        if sys.argv[1] == "php":
+            server = PhpServer(site, work, os.environ.get("PHP", "php"))
+        else:
+            server = ApacheServer(site, work)
     except ServerFailed as error:
         print(error, file=sys.stderr)
         return 1
-    print(f"port {server.port}\nmails {server.mails}", flush=True)
+    print(f"port {server.port}\nmails {server.mailbox}\nrequests {server.requests_log}", flush=True)
     sys.stdin.read()
     server.stop()
     return 0
