@@ -11,6 +11,7 @@
 #include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
