@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds the application folder and starts the designer
-# make test  installs what is missing, builds and runs every test headless
+# make test  installs what is missing, builds and runs every test headless (against real FTP and
+#            SFTP servers that the tests start and stop themselves)
 # make bench builds and runs the benchmarks; make fuzz runs the description-file fuzzer for 60 s
 
 BUILD      ?= build
@@ -10,17 +11,24 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
                 libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth \
                 qt6-webengine-dev qt6-webengine-dev-tools \
                 php-cli php-xml python3 \
-                libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssh-server openssl \
+                libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssl \
+                vsftpd python3-asyncssh \
+                libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libsodium23 \
                 haxe nodejs chromium $(if $(shell command -v npm),,npm)
 FUZZ_PACKAGES := clang libclang-rt-dev
 
-.PHONY: run test bench fuzz build deps fuzz-deps clean
+.PHONY: run test bench fuzz build deps fuzz-deps test-servers clean
 
 run: build
 	$(APP_DIR)/formelion
 
-test: build
+test: build test-servers
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# proftpd for the upload tests, unpacked from Debian's packages into the build tree (libraries it
+# needs are in DEB_PACKAGES): it cannot be installed beside vsftpd.
+test-servers: deps
+	@bash tools/fetch-proftpd.sh $(BUILD)/test-servers/proftpd
 
 bench: build
 	$(BUILD)/bench/formelion_bench

@@ -1,11 +1,10 @@
 #include "ftp/upload_window.h"
 
-#include "ftp/publish_options.h"
-
 #include "document/current_form.h"
 #include "document/publishing.h"
 #include "elements/file_helpers.h"
 #include "ftp/byte_size.h"
+#include "ftp/publish_options.h"
 #include "ftp/server_profiles.h"
 #include "ftp/upload_window_folders.h"
 #include "ftp/upload_window_log.h"
@@ -128,13 +127,12 @@ void TwFTP::connectClient() {
         connectState_ = ConnectState::Connected;
         wake();
     });
-    connect(&client_, &FtpClient::connectFailed, this,
-            [this](const QString& error, const QString& fingerprint) {
-                connectState_ = ConnectState::Failed;
-                connectError_ = error;
-                connectFingerprint_ = fingerprint;
-                wake();
-            });
+    connect(&client_, &FtpClient::connectFailed, this, [this](const FtpOutcome& failure) {
+        connectState_ = ConnectState::Failed;
+        connectError_ = failure.text;
+        connectFingerprint_ = failure.fingerprint;
+        wake();
+    });
     connect(&client_, &FtpClient::disconnected, this, &TwFTP::onDisconnected);
     connect(&client_, &FtpClient::progress, this, &TwFTP::onProgress);
     connect(&client_, &FtpClient::listed, this, [this](const QList<RemoteEntry>& entries) {
@@ -142,7 +140,8 @@ void TwFTP::connectClient() {
         folders_->showFolder(client_.remotePath(), entries);
         remotePath_->setText(QStringLiteral("Remote Path: ") + client_.remotePath());
     });
-    connect(&client_, &FtpClient::done, this, [this](int error) { onDone(error); });
+    connect(&client_, &FtpClient::done, this,
+            [this](const FtpOutcome& outcome) { onDone(outcome.ok() ? 0 : 1); });
     connect(&client_, &FtpClient::commandSent, this, [this](const QString& command) {
         noteActivity();
         log_->logCommand(command);

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""An FTP server on 127.0.0.1 for the FTP client tests.
+"""An FTP server on pyftpdlib on 127.0.0.1 for the FTP client and upload tests.
 
 Prints "PORT <number>" once it listens, then serves one user from --root until it is stopped or
 --lifetime seconds have passed. --drop-after and --stall-after misbehave during uploads: the
 first closes the whole session after that many bytes, the second stops reading them.
+--journal names a file that gets a line for every file received ("STORED <path>") and every
+SITE CHMOD ("CHMOD <mode> <path>"), paths below --root, in the order they happen.
 """
 
 import argparse
@@ -48,6 +50,23 @@ class ImplicitTlsHandler(TLS_FTPHandler):
         TLS_FTPHandler.handle(self)
 
 
+def command_handler(base, root, journal):
+    def note(line):
+        if journal:
+            with open(journal, "a") as out:
+                out.write(line + "\n")
+
+    class CommandHandler(base):
+        def on_file_received(self, file):
+            note("STORED " + os.path.relpath(file, root))
+
+        def ftp_SITE_CHMOD(self, path, mode):
+            note("CHMOD %s %s" % (mode, os.path.relpath(path, root)))
+            return super().ftp_SITE_CHMOD(path, mode)
+
+    return CommandHandler
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -59,7 +78,8 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--drop-after", type=int)
     parser.add_argument("--stall-after", type=int)
-    parser.add_argument("--lifetime", type=float, default=60)
+    parser.add_argument("--journal")
+    parser.add_argument("--lifetime", type=float, default=120)
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
 
@@ -75,6 +95,7 @@ def main():
         handler.keyfile = args.key
         handler.tls_control_required = True
         handler.tls_data_required = args.tls in ("explicit-data", "implicit")
+    handler = command_handler(handler, os.path.realpath(args.root), args.journal)
     handler.authorizer = authorizer
     handler.dtp_handler = data_handler(dtp, args.drop_after, args.stall_after)
 
