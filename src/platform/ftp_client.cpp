@@ -116,17 +116,17 @@ private:
         });
     }
 
-    // An operation on the open session: done() follows it, and disconnected() when the server
-    // was lost on the way.
+    // An operation on the open session: done() follows it, preceded by disconnected() when the
+    // server was lost on the way, so that whoever acts on done() knows the connection is gone.
     void operation(std::function<FtpOutcome()> job) {
         run(generation_, [this, job = std::move(job)] {
             const bool wasOpen = session_.isOpen();
             const FtpOutcome outcome = job();
             const bool lost = wasOpen && !session_.isOpen();
             onClientThread([this, outcome, lost] {
-                emit client_.done(outcome);
                 if (lost)
                     clientDisconnected();
+                emit client_.done(outcome);
             });
         });
     }

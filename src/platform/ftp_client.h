@@ -47,7 +47,8 @@ struct RemoteEntry {
 // Our FTP client over libcurl: FTP, SFTP and the three FTP-over-TLS variants. Network work runs
 // on a thread of its own; every signal arrives on the thread that owns the client (the user
 // interface's). Each operation ends with exactly one done() — on completion, on failure, on a
-// lost connection or when the connection's time-out passes — so a wait for it always ends.
+// lost connection or when the connection's time-out passes — so a wait for it always ends. An
+// operation that loses the connection reports disconnected() just before its done().
 // Destroying the client stops the work under way at once.
 class FtpClient : public QObject {
     Q_OBJECT

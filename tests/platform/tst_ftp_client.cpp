@@ -624,7 +624,7 @@ void FtpClientTest::silentServerEndsTheConnectionAttempt() {
 }
 
 void FtpClientTest::lostServerEndsTheTransfer_data() {
-    QTest::addColumn<QStringList>("misbehaviour"); // of the server script; empty: it is killed
+    QTest::addColumn<QStringList>("misbehaviour"); // of the server script; reading slowly: killed
     QTest::addColumn<int>("expected");             // FtpOutcome::Kind
     QTest::newRow("connection dropped")
         << QStringList{QStringLiteral("--drop-after"), QStringLiteral("65536")}
@@ -632,7 +632,9 @@ void FtpClientTest::lostServerEndsTheTransfer_data() {
     QTest::newRow("server stops reading")
         << QStringList{QStringLiteral("--stall-after"), QStringLiteral("65536")}
         << int(FtpOutcome::TimedOut);
-    QTest::newRow("server killed") << QStringList{} << int(FtpOutcome::ConnectionLost);
+    QTest::newRow("server killed")
+        << QStringList{QStringLiteral("--read-limit"), QStringLiteral("4194304")}
+        << int(FtpOutcome::ConnectionLost);
 }
 
 void FtpClientTest::lostServerEndsTheTransfer() {
@@ -653,9 +655,9 @@ void FtpClientTest::lostServerEndsTheTransfer() {
     connection.timeoutSeconds = 2;
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connected));
-    if (misbehaviour.isEmpty()) {
+    if (misbehaviour.first() == u"--read-limit") {
         connect(&observed.client, &FtpClient::progress, this, [&server](qint64 position) {
-            if (position > 1024 * 1024)
+            if (position > 8 * 1024 * 1024)
                 server.kill();
         });
     }

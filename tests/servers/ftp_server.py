@@ -4,7 +4,8 @@
 Prints "PORT <number>" once it listens, then serves one user from --root until it is stopped or
 --lifetime seconds have passed. --drop-after and --stall-after misbehave during uploads: the
 first closes the whole session after that many bytes, the second stops reading them.
---journal names a file that gets a line for every file received ("STORED <path>") and every
+--read-limit makes it read uploads at that many bytes a second at most, so that a test can
+act in the middle of a file. --journal names a file that gets a line for every file received ("STORED <path>") and every
 SITE CHMOD ("CHMOD <mode> <path>"), paths below --root, in the order they happen.
 """
 
@@ -13,7 +14,8 @@ import logging
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import (DTPHandler, FTPHandler, ThrottledDTPHandler, TLS_DTPHandler,
+                                TLS_FTPHandler)
 from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
 
@@ -78,6 +80,7 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--drop-after", type=int)
     parser.add_argument("--stall-after", type=int)
+    parser.add_argument("--read-limit", type=int)
     parser.add_argument("--journal")
     parser.add_argument("--lifetime", type=float, default=120)
     args = parser.parse_args()
@@ -88,6 +91,9 @@ def main():
 
     if args.tls == "none":
         handler, dtp = FTPHandler, DTPHandler
+        if args.read_limit:
+            dtp = ThrottledDTPHandler
+            dtp.read_limit = args.read_limit
     else:
         handler = ImplicitTlsHandler if args.tls == "implicit" else TLS_FTPHandler
         dtp = TLS_DTPHandler

@@ -14,6 +14,11 @@ Prompts::Answer ScriptedPrompts::askYesNoCancel(const QString& text) {
 
 void ScriptedPrompts::notify(const QString& text) { notices.append(text); }
 
+std::optional<QString> ScriptedPrompts::askPassword(const QString& text) {
+    passwordQuestions.append(text);
+    return passwords.isEmpty() ? std::nullopt : passwords.takeFirst();
+}
+
 void RecordingHost::showCoordinates(int left, int top) {
     coordinates = QStringLiteral("Left = %1|Top = %2").arg(left).arg(top);
 }

@@ -13,8 +13,11 @@ public:
     bool askYesNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
+    std::optional<QString> askPassword(const QString& text) override;
 
-    QList<bool> answers; // taken from the front; No when empty
+    QList<bool> answers;                     // taken from the front; No when empty
+    QList<std::optional<QString>> passwords; // taken from the front; called off when empty
+    QStringList passwordQuestions;
     QList<Answer> choices; // for questions that can be called off; No when empty
     QStringList asked;
     QStringList notices;

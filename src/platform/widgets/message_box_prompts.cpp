@@ -1,22 +1,42 @@
 #include "platform/widgets/message_box_prompts.h"
 
+#include "platform/widgets/dialog_owner.h"
+
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 
+QWidget* MessageBoxPrompts::owner() const {
+    QWidget* owner = dialogOwner();
+    return owner ? owner : parent_;
+}
+
 bool MessageBoxPrompts::askYesNo(const QString& text) {
-    return QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(owner(), QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 Prompts::Answer MessageBoxPrompts::askYesNoCancel(const QString& text) {
-    switch (QMessageBox::question(parent_, QApplication::applicationDisplayName(), text,
+    switch (QMessageBox::question(owner(), QApplication::applicationDisplayName(), text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 
 void MessageBoxPrompts::notify(const QString& text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(owner(), QApplication::applicationDisplayName(), text);
+}
+
+std::optional<QString> MessageBoxPrompts::askPassword(const QString& text) {
+    bool ok = false;
+    const QString password = QInputDialog::getText(owner(), QApplication::applicationDisplayName(),
+                                                   text, QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
 }

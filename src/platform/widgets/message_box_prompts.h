@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// The real message boxes, captioned with the application's title.
+// The real message boxes, captioned with the application's title. Each opens above the window
+// the user works in (see dialogOwner), else above the parent given.
 class MessageBoxPrompts : public Prompts {
 public:
     explicit MessageBoxPrompts(QWidget* parent = nullptr) : parent_(parent) {}
@@ -13,7 +14,10 @@ public:
     bool askYesNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
+    std::optional<QString> askPassword(const QString& text) override;
 
 private:
+    QWidget* owner() const;
+
     QWidget* parent_;
 };
