@@ -11,15 +11,8 @@
 
 #include <QFileInfo>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-// Reads the form as the designer's Open does; false when it cannot.
-bool openForm(ZXFlashForm& form, const QString& path) {
-    const QFileInfo file(path);
-    return loadFromFile(form, WithTrailingSlash(file.absolutePath()), file.fileName());
-}
 
 // Publishes as Save does, with the movie and handler template of the application folder.
 int publishInto(ZXFlashForm& form, const QString& outDir) {
@@ -37,7 +30,13 @@ int publishInto(ZXFlashForm& form, const QString& outDir) {
     return 0;
 }
 
-// Runs a command on a fresh form; a FormError becomes its message and the failure status.
+} // namespace
+
+bool openForm(ZXFlashForm& form, const QString& path) {
+    const QFileInfo file(path);
+    return loadFromFile(form, WithTrailingSlash(file.absolutePath()), file.fileName());
+}
+
 int withForm(const std::function<int(ZXFlashForm&)>& command) {
     ConsoleHost host;
     ZXFlashForm form(host, FormSettings::forNewForm(false));
@@ -48,8 +47,6 @@ int withForm(const std::function<int(ZXFlashForm&)>& command) {
         return kBadArguments;
     }
 }
-
-} // namespace
 
 int infoCommand(const CommandArguments& arguments) {
     return withForm([&](ZXFlashForm& form) {

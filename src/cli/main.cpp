@@ -2,6 +2,7 @@
 
 #include "cli/command_arguments.h"
 #include "cli/form_commands.h"
+#include "cli/upload_command.h"
 #include "document/app_switches.h"
 #include "platform/app_folders.h"
 
@@ -28,6 +29,13 @@ const Command kCommands[] = {
      {{"FORM.xml", "OUTDIR"}, {}, {}},
      publishCommand},
     {"new", "publish a new empty form", {{"OUTDIR"}, {}, {}}, newCommand},
+    {"upload",
+     "send the form's published files to a stored site (--site) or to an address: "
+     "ftp://USER@HOST[:PORT]/FOLDER, ftpes://, ftps:// or sftp://",
+     {{"FORM.xml", "[URL]"},
+      {"--site NAME", "--trust SHA256-FINGERPRINT"},
+      {"--accept-new-host-key"}},
+     uploadCommand},
 };
 
 QString usageLine(const Command& command) {
