@@ -12,7 +12,7 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
                 qt6-webengine-dev qt6-webengine-dev-tools \
                 php-cli php-xml python3 \
                 libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssl \
-                vsftpd python3-asyncssh \
+                vsftpd python3-asyncssh curl \
                 libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libsodium23 \
                 haxe nodejs chromium $(if $(shell command -v npm),,npm)
 FUZZ_PACKAGES := clang libclang-rt-dev

@@ -2,6 +2,7 @@
 
 #include "bench_description.h"
 #include "bench_editing.h"
+#include "bench_upload.h"
 #include "document/app_switches.h"
 #include "document/form_error.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
         std::vector<Ratio> ratios = runDescriptionSuite(folder);
         const std::vector<Ratio> editing = runEditingSuite(folder);
         ratios.insert(ratios.end(), editing.begin(), editing.end());
+        const std::vector<Ratio> upload = runUploadSuite(folder);
+        ratios.insert(ratios.end(), upload.begin(), upload.end());
         printRatios(ratios);
     } catch (const FormError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
