@@ -22,18 +22,6 @@ struct Run {
     QString err;
 };
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
 } // namespace
 
 class TestCliUpload : public QObject {
@@ -62,6 +50,10 @@ private:
     QString root() const { return dir_->filePath(QStringLiteral("root")) + u'/'; }
     QString settings() const { return dir_->filePath(QStringLiteral("settings.ini")); }
     QString url(const QString& scheme, int port, const QString& path = {}) const;
+    // A site on the running server, its password saved.
+    ServerProfileData siteOf(const QString& name, int port) const;
+    // Stores the site as the designer does, in place of any stored before.
+    bool storeSite(const ServerProfileData& site) const;
 
     TestCertificate certificate_;
     QTemporaryDir home_;
@@ -125,6 +117,26 @@ QString TestCliUpload::url(const QString& scheme, int port, const QString& path)
            QString::number(port) + u'/' + path;
 }
 
+ServerProfileData TestCliUpload::siteOf(const QString& name, int port) const {
+    ServerProfileData site;
+    site.itemName = name;
+    site.hostName = QStringLiteral("127.0.0.1");
+    site.userName = server_->login();
+    site.password = server_->password();
+    site.savePassword = true;
+    site.port = port;
+    site.passiveMode = true;
+    return site;
+}
+
+bool TestCliUpload::storeSite(const ServerProfileData& site) const {
+    Registry registry(settings());
+    ScriptedPrompts prompts;
+    ServerProfileStore store(registry, prompts);
+    store.addProfile(site);
+    return store.saveProfiles();
+}
+
 void TestCliUpload::uploadsToEachKindOfAddress_data() {
     QTest::addColumn<ServerKind>("kind");
     QTest::addColumn<int>("protocol");
@@ -161,10 +173,7 @@ void TestCliUpload::uploadsToEachKindOfAddress() {
     const int port = startServer(kind, protocol);
     QVERIFY(port > 0);
     const QString fingerprint =
-        kind == ServerKind::Sftp
-            ? QString::fromLatin1(
-                  readAll(dir_->filePath(QStringLiteral("server/host_key.fingerprint"))))
-            : certificate_.fingerprint;
+        kind == ServerKind::Sftp ? server_->hostKeyFingerprint() : certificate_.fingerprint;
 
     const Run run = runCli({QStringLiteral("upload"), form(), url(scheme, port, folder),
                             QStringLiteral("--trust"), fingerprint},
@@ -172,7 +181,7 @@ void TestCliUpload::uploadsToEachKindOfAddress() {
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     for (const char* name : {"myform.swf", "myform.xml", "myform.php", "myform.html"}) {
         const QString local = out() + QLatin1String(name);
-        QCOMPARE(readAll(root() + landsIn + QLatin1String(name)), readAll(local));
+        QCOMPARE(fileBytes(root() + landsIn + QLatin1String(name)), fileBytes(local));
         QVERIFY2(run.out.contains(QStringLiteral("arrived: %1 (%2 bytes)")
                                       .arg(QLatin1String(name))
                                       .arg(QFileInfo(local).size())),
@@ -195,37 +204,24 @@ void TestCliUpload::uploadsToAStoredSiteAsTheDesignerDoes_data() {
 // which goes first and is made writable, unless the server has it already.
 void TestCliUpload::uploadsToAStoredSiteAsTheDesignerDoes() {
     QFETCH(bool, resultsOnServer);
-    writeFile(out() + QStringLiteral("results.txt"), "\r\n");
-    const QByteArray handler =
-        readAll(out() + QStringLiteral("myform.php")).replace("= '[FILENAME]'", "= 'results.txt'");
-    writeFile(out() + QStringLiteral("myform.php"), handler);
+    QVERIFY(saveFileBytes(out() + QStringLiteral("results.txt"), "\r\n"));
+    const QByteArray handler = fileBytes(out() + QStringLiteral("myform.php"))
+                                   .replace("= '[FILENAME]'", "= 'results.txt'");
+    QVERIFY(saveFileBytes(out() + QStringLiteral("myform.php"), handler));
     if (resultsOnServer)
-        writeFile(root() + QStringLiteral("www/results.txt"), "collected\r\n");
+        QVERIFY(saveFileBytes(root() + QStringLiteral("www/results.txt"), "collected\r\n"));
     const QString journal = dir_->filePath(QStringLiteral("journal.txt"));
     const int port = startServer(ServerKind::Pyftpdlib, FtpConnection::Ftp,
                                  {QStringLiteral("--journal"), journal});
     QVERIFY(port > 0);
-    {
-        Registry registry(settings());
-        ScriptedPrompts prompts;
-        ServerProfileStore store(registry, prompts);
-        ServerProfileData site;
-        site.itemName = QStringLiteral("Home Site");
-        site.hostName = QStringLiteral("127.0.0.1");
-        site.userName = server_->login();
-        site.password = server_->password();
-        site.savePassword = true;
-        site.port = port;
-        site.passiveMode = true;
-        site.hostDirName = QStringLiteral("www");
-        store.addProfile(site);
-        QVERIFY(store.saveProfiles());
-    }
+    ServerProfileData site = siteOf(QStringLiteral("Home Site"), port);
+    site.hostDirName = QStringLiteral("www");
+    QVERIFY(storeSite(site));
 
     const Run run = runCli(
         {QStringLiteral("upload"), form(), QStringLiteral("--site"), QStringLiteral("Home Site")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
-    const QStringList sent = QString::fromUtf8(readAll(journal)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList sent = QString::fromUtf8(fileBytes(journal)).split(u'\n', Qt::SkipEmptyParts);
     QStringList expected{
         QStringLiteral("CHMOD 666 www/results.txt"), QStringLiteral("STORED www/myform.swf"),
         QStringLiteral("STORED www/myform.xml"), QStringLiteral("STORED www/myform.php"),
@@ -233,7 +229,7 @@ void TestCliUpload::uploadsToAStoredSiteAsTheDesignerDoes() {
     if (!resultsOnServer)
         expected.prepend(QStringLiteral("STORED www/results.txt"));
     QCOMPARE(sent, expected);
-    QCOMPARE(readAll(root() + QStringLiteral("www/results.txt")),
+    QCOMPARE(fileBytes(root() + QStringLiteral("www/results.txt")),
              resultsOnServer ? QByteArray("collected\r\n") : QByteArray("\r\n"));
     QVERIFY(run.out.contains(resultsOnServer ? QStringLiteral("kept: results.txt (2 bytes)")
                                              : QStringLiteral("arrived: results.txt (2 bytes)")));
@@ -270,7 +266,7 @@ void TestCliUpload::failedUploadsExitWithOne() {
     QFETCH(QStringList, serverArguments);
     QFETCH(QString, problem);
     QFETCH(QString, password);
-    writeFile(out() + QStringLiteral("myform.swf"), QByteArray(2 * 1024 * 1024, 's'));
+    QVERIFY(saveFileBytes(out() + QStringLiteral("myform.swf"), QByteArray(2 * 1024 * 1024, 's')));
     const int port = startServer(kind, protocol, serverArguments);
     QVERIFY(port > 0);
     static const QStringList schemes{
@@ -287,8 +283,7 @@ void TestCliUpload::newHostKeyIsAcceptedOnlyWhenAskedAndRemembered() {
     const QString firstKey = dir_->filePath(QStringLiteral("first-key"));
     const int port = startServer(ServerKind::Sftp, FtpConnection::Sftp, {}, firstKey);
     QVERIFY(port > 0);
-    const QString fingerprint =
-        QString::fromLatin1(readAll(firstKey + QStringLiteral("/host_key.fingerprint")));
+    const QString fingerprint = server_->hostKeyFingerprint();
     const QStringList byAddress{QStringLiteral("upload"), form(),
                                 url(QStringLiteral("sftp"), port, QStringLiteral("~/www"))};
     Run run = runCli(byAddress + QStringList{QStringLiteral("--accept-new-host-key")},
@@ -299,22 +294,9 @@ void TestCliUpload::newHostKeyIsAcceptedOnlyWhenAskedAndRemembered() {
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
 
     // A site accepts its key the same way; then another server with another key answers it.
-    ServerProfileData site;
-    site.itemName = QStringLiteral("Secure Site");
-    site.hostName = QStringLiteral("127.0.0.1");
-    site.userName = server_->login();
-    site.password = server_->password();
-    site.savePassword = true;
+    ServerProfileData site = siteOf(QStringLiteral("Secure Site"), port);
     site.protocol = FtpConnection::Sftp;
-    site.port = port;
-    const auto store = [this](const ServerProfileData& data) {
-        Registry registry(settings());
-        ScriptedPrompts prompts;
-        ServerProfileStore profiles(registry, prompts);
-        profiles.addProfile(data);
-        return profiles.saveProfiles();
-    };
-    QVERIFY(store(site));
+    QVERIFY(storeSite(site));
     const QStringList bySite{QStringLiteral("upload"), form(), QStringLiteral("--site"),
                              site.itemName, QStringLiteral("--accept-new-host-key")};
     run = runCli(bySite);
@@ -323,7 +305,7 @@ void TestCliUpload::newHostKeyIsAcceptedOnlyWhenAskedAndRemembered() {
     site.port = startServer(ServerKind::Sftp, FtpConnection::Sftp, {},
                             dir_->filePath(QStringLiteral("second-key")));
     QVERIFY(site.port > 0);
-    QVERIFY(store(site));
+    QVERIFY(storeSite(site));
     run = runCli(bySite);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("WARNING: The host key of 127.0.0.1 has changed!")),

@@ -48,18 +48,6 @@ const QStringList kFormFiles{QStringLiteral("myform.swf"), QStringLiteral("myfor
                              QStringLiteral("back.jpg"),   QStringLiteral("logo.png"),
                              QStringLiteral("go.png")};
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
 int modeOf(const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
@@ -94,7 +82,7 @@ QPushButton* button(const QWidget& window, const QString& caption) {
 }
 
 QString journalOf(const QString& path) {
-    return QString::fromUtf8(readAll(path));
+    return QString::fromUtf8(fileBytes(path));
 }
 
 } // namespace
@@ -204,12 +192,12 @@ void UploadWindowTest::makeForm(const QString& resultsFile) {
     ZXFormBkImage& logo = form_->addImage();
     logo.image = QStringLiteral("Logo.PNG");
     logo.imageFolder = dir_->filePath(QStringLiteral("pictures")) + u'/';
-    writeFile(logo.imageFolder + logo.image, "the original");
+    QVERIFY(saveFileBytes(logo.imageFolder + logo.image, "the original"));
     form_->addButton().image = QStringLiteral("go.png");
     for (const QString& name : kFormFiles)
-        writeFile(outFolder() + name, "local " + name.toUtf8());
+        QVERIFY(saveFileBytes(outFolder() + name, "local " + name.toUtf8()));
     if (!resultsFile.isEmpty())
-        writeFile(outFolder() + resultsFile, "\r\n");
+        QVERIFY(saveFileBytes(outFolder() + resultsFile, "\r\n"));
     currentForm = form_.get();
 }
 
@@ -422,7 +410,7 @@ void UploadWindowTest::hostNotFound() {
 }
 
 void UploadWindowTest::connectsAndMovesBetweenFolders() {
-    writeFile(serverRoot() + QStringLiteral("readme.txt"), "hello");
+    QVERIFY(saveFileBytes(serverRoot() + QStringLiteral("readme.txt"), "hello"));
     const int port = startServer(ServerKind::Pyftpdlib);
     QVERIFY(port > 0);
     auto window = makeWindow();
@@ -488,9 +476,7 @@ void UploadWindowTest::wrongPasswordLeavesTheWindowUnconnected() {
     window->show();
     ServerProfileData site = profile(port, kind, protocol);
     site.password = QStringLiteral("wrong");
-    ServerTrust::forProfile(*registry_, site.itemName)
-        .trustHostKey(QString::fromLatin1(
-            readAll(dir_->filePath(QStringLiteral("server/host_key.fingerprint")))));
+    ServerTrust::forProfile(*registry_, site.itemName).trustHostKey(server_->hostKeyFingerprint());
     QVERIFY(!connectWindow(*window, site));
     QCOMPARE(prompts_.notices, QStringList{kLoginError});
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
@@ -564,8 +550,7 @@ void UploadWindowTest::uploadsEveryFileOverEachProtocol() {
     const ServerProfileData site = profile(port, kind, protocol);
     ServerTrust trust = ServerTrust::forProfile(*registry_, site.itemName);
     trust.trustCertificate(certificate_.fingerprint);
-    trust.trustHostKey(QString::fromLatin1(
-        readAll(dir_->filePath(QStringLiteral("server/host_key.fingerprint")))));
+    trust.trustHostKey(server_->hostKeyFingerprint());
     QVERIFY(connectWindow(*window, site));
 
     const UploadReport report = upload(*window);
@@ -574,8 +559,8 @@ void UploadWindowTest::uploadsEveryFileOverEachProtocol() {
     QCOMPARE(report.files.first().remoteName, QStringLiteral("Data.txt"));
     const QString remote = serverRoot() + QStringLiteral("site/");
     for (const QString& name : kFormFiles)
-        QCOMPARE(readAll(remote + name), "local " + name.toUtf8());
-    QCOMPARE(readAll(remote + QStringLiteral("Data.txt")), QByteArray("\r\n"));
+        QCOMPARE(fileBytes(remote + name), "local " + name.toUtf8());
+    QCOMPARE(fileBytes(remote + QStringLiteral("Data.txt")), QByteArray("\r\n"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(), QStringLiteral("Done."));
     QVERIFY(!window->isVisible());
     if (mayChangeModes) {
@@ -616,7 +601,7 @@ void UploadWindowTest::resultsFileGoesFirstAndTheServersCopyStays() {
     makeForm(resultsFile);
     const QString remote = serverRoot() + QStringLiteral("site/");
     if (alreadyOnServer) {
-        writeFile(remote + resultsFile, "collected results\r\n");
+        QVERIFY(saveFileBytes(remote + resultsFile, "collected results\r\n"));
         QFile::setPermissions(remote + resultsFile, QFile::ReadOwner | QFile::WriteOwner);
     }
     const int port = startServer(ServerKind::Pyftpdlib);
@@ -640,7 +625,7 @@ void UploadWindowTest::resultsFileGoesFirstAndTheServersCopyStays() {
     if (!resultsFile.isEmpty()) {
         QCOMPARE(report.files.first().status,
                  alreadyOnServer ? UploadedFile::Kept : UploadedFile::Arrived);
-        QCOMPARE(readAll(remote + resultsFile),
+        QCOMPARE(fileBytes(remote + resultsFile),
                  alreadyOnServer ? QByteArray("collected results\r\n") : QByteArray("\r\n"));
         QCOMPARE(modeOf(remote + resultsFile), 0666);
     }
@@ -701,7 +686,8 @@ void UploadWindowTest::lostServerIsReportedFileByFile() {
     QFETCH(QString, cause);
     makeForm(QStringLiteral("data.txt"));
     // More than the socket buffers hold, so that a server that stops reading stops the transfer.
-    writeFile(outFolder() + QStringLiteral("myform.swf"), QByteArray(48 * 1024 * 1024, 'm'));
+    QVERIFY(saveFileBytes(outFolder() + QStringLiteral("myform.swf"),
+                          QByteArray(48 * 1024 * 1024, 'm')));
     const int port = startServer(ServerKind::Pyftpdlib, FtpConnection::Ftp, misbehaviour);
     QVERIFY(port > 0);
     auto window = makeWindow();
@@ -745,7 +731,8 @@ void UploadWindowTest::lostServerIsReportedFileByFile() {
 // profile's time-out.
 void UploadWindowTest::quittingDuringAnUploadEndsAtOnce() {
     makeForm();
-    writeFile(outFolder() + QStringLiteral("myform.swf"), QByteArray(48 * 1024 * 1024, 'm'));
+    QVERIFY(saveFileBytes(outFolder() + QStringLiteral("myform.swf"),
+                          QByteArray(48 * 1024 * 1024, 'm')));
     const int port = startServer(ServerKind::Pyftpdlib, FtpConnection::Ftp,
                                  {QStringLiteral("--stall-after"), QStringLiteral("1048576")});
     QVERIFY(port > 0);
@@ -804,8 +791,7 @@ void UploadWindowTest::sftpHostKeyIsTrustedOnceAndAChangedOneRefused() {
     const QString firstKey = dir_->filePath(QStringLiteral("first-key"));
     int port = startServer(ServerKind::Sftp, FtpConnection::Sftp, {}, firstKey);
     QVERIFY(port > 0);
-    const QString fingerprint =
-        QString::fromLatin1(readAll(firstKey + QStringLiteral("/host_key.fingerprint")));
+    const QString fingerprint = server_->hostKeyFingerprint();
     auto window = makeWindow();
     window->show();
     ServerProfileData site = profile(port, ServerKind::Sftp, FtpConnection::Sftp);

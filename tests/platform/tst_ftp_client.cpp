@@ -2,6 +2,7 @@
 #include "platform/ftp_listing.h"
 #include "platform/ftp_transcript.h"
 #include "test_servers.h"
+#include "test_support.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,16 +35,6 @@ QByteArray sampleContent() {
         content.append("line\r\nend\n");
     }
     return content;
-}
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A port on 127.0.0.1 where connections are taken but nothing is ever said.
@@ -262,6 +253,7 @@ FtpConnection FtpClientTest::connectionTo(const TestServer& server, int port, in
     connection.protocol = protocol;
     connection.login = server.login();
     connection.password = server.password();
+    connection.trustedHostKey = server.hostKeyFingerprint();
     connection.timeoutSeconds = 10;
     return connection;
 }
@@ -330,13 +322,13 @@ void FtpClientTest::sendsFilesOverEachProtocol() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("forms/pictures")));
-    QVERIFY(writeFile(root.filePath(QStringLiteral("forms/old.txt")), "12345"));
+    QVERIFY(saveFileBytes(root.filePath(QStringLiteral("forms/old.txt")), "12345"));
     const QString local = work_.filePath(QStringLiteral("data.txt"));
     const QString secondLocal = work_.filePath(QStringLiteral("second.bin"));
     const QByteArray content = sampleContent();
     const QByteArray secondContent = content + content;
-    QVERIFY(writeFile(local, content));
-    QVERIFY(writeFile(secondLocal, secondContent));
+    QVERIFY(saveFileBytes(local, content));
+    QVERIFY(saveFileBytes(secondLocal, secondContent));
 
     TestServer server;
     const int port = startServer(server, kind, protocol, root.path());
@@ -347,12 +339,6 @@ void FtpClientTest::sendsFilesOverEachProtocol() {
     FtpConnection connection = connectionTo(server, port, protocol);
     connection.passive = passive;
     connection.trustedCertificate = certificate_.fingerprint;
-    if (sftp) {
-        QFile fingerprint(
-            work_.filePath(QStringLiteral("server-%1/host_key.fingerprint")).arg(servers_));
-        QVERIFY(fingerprint.open(QIODevice::ReadOnly));
-        connection.trustedHostKey = QString::fromLatin1(fingerprint.readAll());
-    }
     client.connectToHost(connection);
     QVERIFY(waitFor(observed.connected));
     QCOMPARE(observed.connectFailed.count(), 0);
@@ -385,8 +371,8 @@ void FtpClientTest::sendsFilesOverEachProtocol() {
         QVERIFY2(outcome.ok(), qPrintable(outcome.text + u' ' + outcome.reply));
     }
     const QString onServer = root.filePath(QStringLiteral("forms/data.txt"));
-    QCOMPARE(readFile(onServer), content);
-    QCOMPARE(readFile(root.filePath(QStringLiteral("forms/second.bin"))), secondContent);
+    QCOMPARE(fileBytes(onServer), content);
+    QCOMPARE(fileBytes(root.filePath(QStringLiteral("forms/second.bin"))), secondContent);
     QVERIFY(!observed.progress.isEmpty());
     QCOMPARE(observed.progress.last().at(0).toLongLong(), secondContent.size());
     QCOMPARE(observed.progress.last().at(1).toLongLong(), secondContent.size());
@@ -456,11 +442,6 @@ void FtpClientTest::wrongPasswordFailsTheConnection() {
     ObservedClient observed;
     FtpConnection connection = connectionTo(server, port, protocol);
     connection.password = QStringLiteral("not-") + server.password();
-    connection.trustedHostKey = QStringLiteral("any");
-    QFile fingerprint(
-        work_.filePath(QStringLiteral("server-%1/host_key.fingerprint")).arg(servers_));
-    if (fingerprint.open(QIODevice::ReadOnly))
-        connection.trustedHostKey = QString::fromLatin1(fingerprint.readAll());
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connectFailed));
     QCOMPARE(observed.connected.count(), 0);
@@ -556,17 +537,16 @@ void FtpClientTest::sftpHostKeys() {
     const int port =
         startServer(server, ServerKind::Sftp, FtpConnection::Sftp, root.path(), {}, work);
     QVERIFY(port > 0);
-    const QString fingerprint =
-        QString::fromLatin1(readFile(work + QStringLiteral("/host_key.fingerprint")));
+    const QString fingerprint = server.hostKeyFingerprint();
     QVERIFY(fingerprint.startsWith(QStringLiteral("SHA256:")));
     const QString publicKey =
-        QString::fromLatin1(readFile(work + QStringLiteral("/host_key.pub"))).section(u' ', 0, 1);
+        QString::fromLatin1(fileBytes(work + QStringLiteral("/host_key.pub"))).section(u' ', 0, 1);
 
     const QString listed = knownHosts == u"this"    ? publicKey
                            : knownHosts == u"other" ? otherHostKey
                                                     : QString();
     const QString knownHostsFile = FtpConnection::userKnownHostsFile();
-    QVERIFY(writeFile(
+    QVERIFY(saveFileBytes(
         knownHostsFile,
         listed.isEmpty() ? QByteArray()
                          : QStringLiteral("[127.0.0.1]:%1 %2\n").arg(port).arg(listed).toLatin1()));
@@ -648,7 +628,7 @@ void FtpClientTest::lostServerEndsTheTransfer() {
     const QString local = work_.filePath(QStringLiteral("large.bin"));
     // More than the socket buffers on both sides hold, so that a server that stops reading
     // stops the transfer.
-    QVERIFY(writeFile(local, QByteArray(48 * 1024 * 1024, 'x')));
+    QVERIFY(saveFileBytes(local, QByteArray(48 * 1024 * 1024, 'x')));
 
     ObservedClient observed;
     FtpConnection connection = connectionTo(server, port, FtpConnection::Ftp);
@@ -706,7 +686,7 @@ void FtpClientTest::destroyingTheClientStopsAtOnce() {
     observed->client.connectToHost(connection);
     if (sending) {
         const QString local = work_.filePath(QStringLiteral("large.bin"));
-        QVERIFY(writeFile(local, QByteArray(48 * 1024 * 1024, 'x')));
+        QVERIFY(saveFileBytes(local, QByteArray(48 * 1024 * 1024, 'x')));
         QVERIFY(waitFor(observed->connected));
         observed->client.putFile(local, QStringLiteral("large.bin"));
         QVERIFY(waitFor(observed->progress));

@@ -6,6 +6,7 @@ server stops when this script is terminated, when it dies (the kernel ends the s
 after --lifetime seconds.
 """
 
+import argparse
 import ctypes
 import signal
 import socket
@@ -14,6 +15,19 @@ import sys
 import time
 
 PR_SET_PDEATHSIG = 1
+
+
+def parser(tls_modes):
+    """The arguments every daemon script takes: its folders, its TLS mode and certificate, and
+    its lifetime."""
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("--root", required=True)
+    arguments.add_argument("--work", required=True)
+    arguments.add_argument("--tls", choices=sorted(tls_modes), default="none")
+    arguments.add_argument("--cert")
+    arguments.add_argument("--key")
+    arguments.add_argument("--lifetime", type=float, default=120)
+    return arguments
 
 
 def free_port():

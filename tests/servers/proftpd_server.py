@@ -8,7 +8,6 @@ with TLS, data connections must resume the control connection's TLS session, as 
 by default. See daemon.py for how it starts and stops.
 """
 
-import argparse
 import grp
 import os
 import pwd
@@ -31,16 +30,10 @@ def password_hash(password):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = daemon.parser(TLS_SETTINGS)
     parser.add_argument("--proftpd", required=True)
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--work", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
-    parser.add_argument("--tls", choices=sorted(TLS_SETTINGS), default="none")
-    parser.add_argument("--cert")
-    parser.add_argument("--key")
-    parser.add_argument("--lifetime", type=float, default=120)
     args = parser.parse_args()
 
     port = daemon.free_port()

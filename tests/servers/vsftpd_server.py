@@ -8,7 +8,6 @@ resume the control connection's TLS session, as vsftpd requires by default. See 
 how it starts and stops.
 """
 
-import argparse
 import os
 
 import daemon
@@ -25,14 +24,7 @@ TLS_SETTINGS = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--root", required=True)
-    parser.add_argument("--work", required=True)
-    parser.add_argument("--tls", choices=sorted(TLS_SETTINGS), default="none")
-    parser.add_argument("--cert")
-    parser.add_argument("--key")
-    parser.add_argument("--lifetime", type=float, default=120)
-    args = parser.parse_args()
+    args = daemon.parser(TLS_SETTINGS).parse_args()
 
     port = daemon.free_port()
     empty = os.path.join(args.work, "vsftpd-empty")

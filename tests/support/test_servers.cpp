@@ -1,5 +1,7 @@
 #include "test_servers.h"
 
+#include "test_support.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -67,6 +69,7 @@ TestServer::~TestServer() {
 
 int TestServer::start(const Setup& setup) {
     stop();
+    work_ = setup.work;
     QDir().mkpath(setup.work);
     password_ = QStringLiteral("pw-%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
     login_ = QStringLiteral("tester");
@@ -107,6 +110,10 @@ int TestServer::start(const Setup& setup) {
     error_ = QString::fromLocal8Bit(line + process_.readAllStandardError());
     stop();
     return 0;
+}
+
+QString TestServer::hostKeyFingerprint() const {
+    return QString::fromLatin1(fileBytes(work_ + QStringLiteral("/host_key.fingerprint")));
 }
 
 void TestServer::kill() {

@@ -42,12 +42,15 @@ public:
     // Stops the server politely; start() may bring up another one.
     void stop();
 
+    // The SFTP server's host key as asyncssh fingerprints it ("SHA256:...").
+    QString hostKeyFingerprint() const;
     QString login() const { return login_; }
     QString password() const { return password_; }
     QString error() const { return error_; }
 
 private:
     QProcess process_;
+    QString work_;
     QString login_;
     QString password_;
     QString error_;

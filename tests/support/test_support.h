@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes a file, making its folder first; false when it cannot.
+bool saveFileBytes(const QString& path, const QByteArray& bytes);
+
 // Answers questions from a script and remembers every message, so tests see what the user saw.
 class ScriptedPrompts : public Prompts {
 public:
