@@ -144,8 +144,9 @@ void TestCliUpload::uploadsToEachKindOfAddress_data() {
     QTest::addColumn<QString>("folder"); // the URL's path
     QTest::addColumn<QString>("landsIn");
 
+    // "/%2F" starts the folder at the root; pyftpdlib's root is the folder it serves.
     QTest::newRow("ftp://, pyftpdlib") << ServerKind::Pyftpdlib << int(FtpConnection::Ftp) << "ftp"
-                                       << "www"
+                                       << "%2Fwww"
                                        << "www/";
     QTest::newRow("ftp://, vsftpd, anonymous")
         << ServerKind::Vsftpd << int(FtpConnection::Ftp) << "ftp"
@@ -157,7 +158,7 @@ void TestCliUpload::uploadsToEachKindOfAddress_data() {
         << "www/";
     QTest::newRow("ftps://, proftpd")
         << ServerKind::Proftpd << int(FtpConnection::FtpImplicitTls) << "ftps"
-        << "%2Fwww"
+        << "www"
         << "www/";
     QTest::newRow("sftp://") << ServerKind::Sftp << int(FtpConnection::Sftp) << "sftp"
                              << "www"

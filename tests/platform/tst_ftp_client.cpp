@@ -343,9 +343,12 @@ void FtpClientTest::sendsFilesOverEachProtocol() {
     QVERIFY(waitFor(observed.connected));
     QCOMPARE(observed.connectFailed.count(), 0);
     QVERIFY(client.isConnected());
-    // vsftpd's anonymous login starts in its folder without a change of root.
+    // vsftpd's anonymous login starts in its folder without a change of root, and so does
+    // proftpd's when it does not run as root.
+    const bool ownRoot =
+        kind == ServerKind::Vsftpd || (kind == ServerKind::Proftpd && geteuid() != 0);
     const QString loginFolder =
-        kind == ServerKind::Vsftpd ? QDir(root.path()).canonicalPath() + u'/' : QStringLiteral("/");
+        ownRoot ? QDir(root.path()).canonicalPath() + u'/' : QStringLiteral("/");
     QCOMPARE(client.remotePath(), loginFolder);
 
     client.openFolder(QStringLiteral("forms"));
