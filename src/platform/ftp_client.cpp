@@ -39,6 +39,8 @@ public:
     }
 
     void connectToHost(const FtpConnection& connection) {
+        // The old connection's log-out must not hold up the new one when its server is silent.
+        session_.shutDownSockets();
         run(++generation_, [this, connection] {
             closeSession();
             const FtpOutcome outcome = session_.open(connection);
