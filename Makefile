@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds the application folder and starts the designer
-# make test  installs what is missing, builds and runs every test headless
+# make test  installs what is missing, builds and runs every test headless (against real FTP and
+#            SFTP servers that the tests start and stop themselves)
 # make deb   builds the Debian package in its own build folder, $(DEB_BUILD)
 # make bench builds and runs the benchmarks (the engine's, then the published form's in Chromium);
 # make fuzz runs the description-file fuzzer for 60 s
@@ -13,17 +14,19 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
                 libgl-dev libjpeg-dev libpng-dev fonts-liberation xvfb xauth \
                 qt6-webengine-dev qt6-webengine-dev-tools \
                 php-cli php-xml python3 apache2 libapache2-mod-php \
-                libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssh-server openssl \
+                libcurl4-openssl-dev python3-pyftpdlib python3-openssl openssl \
+                vsftpd python3-asyncssh curl \
+                libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libsodium23 \
                 haxe nodejs chromium $(if $(shell command -v npm),,npm) \
                 desktop-file-utils appstream groff-base xdotool x11-utils
 FUZZ_PACKAGES := clang libclang-rt-dev
 
-.PHONY: run test deb bench fuzz build deps fuzz-deps clean
+.PHONY: run test deb bench fuzz build deps fuzz-deps test-servers clean
 
 run: build
 	$(APP_DIR)/formelion
 
-test: build
+test: build test-servers
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 
 # A build of its own, which no run of the designer has written into, installed under /usr.
@@ -33,6 +36,11 @@ deb: deps
 	cmake --build $(DEB_BUILD)
 	cd $(DEB_BUILD) && cpack
 	@echo "Install it with: sudo apt install ./$(DEB_BUILD)/formelion_*.deb"
+
+# proftpd for the upload tests, unpacked from Debian's packages into the build tree (libraries it
+# needs are in DEB_PACKAGES): it cannot be installed beside vsftpd.
+test-servers: deps
+	@bash tools/fetch-proftpd.sh $(BUILD)/test-servers/proftpd
 
 bench: build
 	$(BUILD)/bench/formelion_bench

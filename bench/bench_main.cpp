@@ -3,6 +3,7 @@
 #include "bench_description.h"
 #include "bench_designer.h"
 #include "bench_editing.h"
+#include "bench_upload.h"
 #include "document/app_switches.h"
 #include "document/form_error.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char* argv[]) {
         ratios.insert(ratios.end(), editing.begin(), editing.end());
         const std::vector<Ratio> designer = runDesignerSuite(folder);
         ratios.insert(ratios.end(), designer.begin(), designer.end());
+        const std::vector<Ratio> upload = runUploadSuite(folder);
+        ratios.insert(ratios.end(), upload.begin(), upload.end());
         printRatios(ratios);
     } catch (const FormError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));

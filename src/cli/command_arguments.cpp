@@ -32,7 +32,9 @@ std::optional<CommandArguments> parseArguments(const CommandSyntax& syntax,
             parsed.positional << argument;
         }
     }
-    if (parsed.positional.size() != syntax.positional.size())
+    const auto required = std::count_if(syntax.positional.begin(), syntax.positional.end(),
+                                        [](const QString& name) { return !name.startsWith(u'['); });
+    if (parsed.positional.size() < required || parsed.positional.size() > syntax.positional.size())
         return std::nullopt;
     return parsed;
 }

@@ -12,7 +12,7 @@ constexpr int kBadArguments = 2;
 
 // What a command accepts after its name.
 struct CommandSyntax {
-    QStringList positional;   // placeholders, in order: {"FORM.xml", "OUTDIR"}
+    QStringList positional;   // placeholders, in order: {"FORM.xml", "OUTDIR"}; "[URL]": optional
     QStringList valueOptions; // options followed by a value, with its placeholder: "--runtime KIND"
     QStringList flagOptions;  // options that stand alone: "--accept-new-host-key"
 };

@@ -14,15 +14,8 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-// Reads the form as the designer's Open does; false when it cannot.
-bool openForm(ZXFlashForm& form, const QString& path) {
-    const QFileInfo file(path);
-    return loadFromFile(form, WithTrailingSlash(file.absolutePath()), file.fileName());
-}
 
 // The --runtime option; the designer's default when it is not given.
 PublishOptions publishOptions(const CommandArguments& arguments) {
@@ -51,7 +44,13 @@ int publishInto(ZXFlashForm& form, const QString& outDir, const PublishOptions& 
     return 0;
 }
 
-// Runs a command on a fresh form; a FormError becomes its message and the failure status.
+} // namespace
+
+bool openForm(ZXFlashForm& form, const QString& path) {
+    const QFileInfo file(path);
+    return loadFromFile(form, WithTrailingSlash(file.absolutePath()), file.fileName());
+}
+
 int withForm(const std::function<int(ZXFlashForm&)>& command) {
     ConsoleHost host;
     ZXFlashForm form(host, FormSettings::forNewForm(false));
@@ -62,8 +61,6 @@ int withForm(const std::function<int(ZXFlashForm&)>& command) {
         return kBadArguments;
     }
 }
-
-} // namespace
 
 int infoCommand(const CommandArguments& arguments) {
     return withForm([&](ZXFlashForm& form) {

@@ -2,6 +2,7 @@
 
 #include "cli/command_arguments.h"
 #include "cli/form_commands.h"
+#include "cli/upload_command.h"
 #include "document/app_switches.h"
 #include "platform/app_location.h"
 
@@ -33,6 +34,13 @@ const Command kCommands[] = {
      "paint the form into a PNG picture as the designer shows it",
      {{"FORM.xml", "OUT.png"}, {}, {}},
      renderCommand},
+    {"upload",
+     "send the form's published files to a stored site (--site) or to an address: "
+     "ftp://USER@HOST[:PORT]/FOLDER, ftpes://, ftps:// or sftp://",
+     {{"FORM.xml", "[URL]"},
+      {"--site NAME", "--trust SHA256-FINGERPRINT"},
+      {"--accept-new-host-key"}},
+     uploadCommand},
 };
 
 QString usageLine(const Command& command) {

@@ -250,15 +250,14 @@ QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options) {
     if (!s.backgroundImage.isEmpty())
         files << f + FileNamePart(s.backgroundImage).toLower();
     for (const auto& element : form.elements()) {
-        if (element->kind() == ElementKind::Image) {
-            const auto& image = static_cast<const ZXFormBkImage&>(*element);
-            if (!image.image.isEmpty())
-                files << image.imageFolder + FileNamePart(image.image).toLower();
-        } else if (element->kind() == ElementKind::Button) {
-            const QString name = FileNamePart(static_cast<const ZXFormButton&>(*element).image);
-            if (!name.isEmpty())
-                files << f + name.toLower();
-        }
+        // The copies publishing made, whose names are lower case, wherever the pictures came from.
+        QString name;
+        if (element->kind() == ElementKind::Image)
+            name = FileNamePart(static_cast<const ZXFormBkImage&>(*element).image);
+        else if (element->kind() == ElementKind::Button)
+            name = FileNamePart(static_cast<const ZXFormButton&>(*element).image);
+        if (!name.isEmpty())
+            files << f + name.toLower();
     }
     for (const QString& file : runtimeFiles(options.runtime))
         files << f + QFileInfo(file).fileName();

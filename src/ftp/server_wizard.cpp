@@ -3,6 +3,7 @@
 #include "ftp/proxy_window.h"
 #include "ftp/server_profiles.h"
 #include "platform/prompts.h"
+#include "platform/widgets/dialog_owner.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -236,7 +237,8 @@ void TForm4::anonymousToggled(bool on) {
 }
 
 void TForm4::showProxy() {
-    proxy_.exec();
+    // The proxy dialog belongs to the main window, below My Sites, which stays on top.
+    execAbove(proxy_, this);
 }
 
 void TForm4::finish() {

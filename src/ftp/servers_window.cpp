@@ -3,6 +3,7 @@
 #include "ftp/servers_window_up_down.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
+#include "upload/profile_connection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -100,9 +102,13 @@ TserversWindow::TserversWindow(Registry& registry, Prompts& prompts, HandOver ha
     editAgainTimer_.setInterval(100);
     connect(&editAgainTimer_, &QTimer::timeout, this, &TserversWindow::editLabelAgain);
 
+    // The position is that of the window's inside, which every window manager puts back where
+    // it was; a position with the frame crept by the frame's height where the manager placed the
+    // inside there instead.
     if (registry_.contains(kPositionKey, QStringLiteral("Left")))
-        move(registry_.value(kPositionKey, QStringLiteral("Left")).toInt(),
-             registry_.value(kPositionKey, QStringLiteral("Top")).toInt());
+        setGeometry(QRect(QPoint(registry_.value(kPositionKey, QStringLiteral("Left")).toInt(),
+                                 registry_.value(kPositionKey, QStringLiteral("Top")).toInt()),
+                          sizeHint()));
 
     store_.loadProfiles();
     for (const ServerProfileData& profile : store_.profiles()) {
@@ -258,8 +264,8 @@ void TserversWindow::showEvent(QShowEvent* event) {
 }
 
 void TserversWindow::hideEvent(QHideEvent* event) {
-    registry_.setValue(kPositionKey, QStringLiteral("Left"), QString::number(x()));
-    registry_.setValue(kPositionKey, QStringLiteral("Top"), QString::number(y()));
+    registry_.setValue(kPositionKey, QStringLiteral("Left"), QString::number(geometry().x()));
+    registry_.setValue(kPositionKey, QStringLiteral("Top"), QString::number(geometry().y()));
     registry_.flush();
     QDialog::hideEvent(event);
 }
@@ -395,22 +401,38 @@ void TserversWindow::deleteProfile() {
         return;
     store_.eraseProfileKey(index);
     store_.removeProfile(index);
-    delete tree_->takeTopLevelItem(index);
-    if (tree_->topLevelItemCount() > 0)
-        tree_->setCurrentItem(tree_->topLevelItem(qMin(index, tree_->topLevelItemCount() - 1)));
-    // The tree may have moved the selection before the node was gone, and then not again.
+    {
+        // While the node goes, the tree selects a neighbour by the rows it had: showing that one
+        // now would read the store by a row it no longer has.
+        const QSignalBlocker quiet(tree_);
+        delete tree_->takeTopLevelItem(index);
+        if (tree_->topLevelItemCount() > 0)
+            tree_->setCurrentItem(tree_->topLevelItem(qMin(index, tree_->topLevelItemCount() - 1)));
+    }
     showProfile();
 }
 
 void TserversWindow::connectProfile(bool save) {
     // The modal run ends once this handler is done.
     done(QDialog::Accepted);
-    if (currentIndex_ >= 0) {
-        const ServerProfileData profile = store_.profiles()[currentIndex_];
-        handOver_(profile);
-    }
+    if (currentIndex_ >= 0 && passwordAtHand())
+        handOver_(store_.profiles()[currentIndex_]);
     if (save)
         store_.saveProfiles();
+}
+
+// A profile without its password asks for it. The answer stays with the profile for this run;
+// the registry keeps it only when "Save Password" is ticked.
+bool TserversWindow::passwordAtHand() {
+    ServerProfileData& profile = store_.profile(currentIndex_);
+    if (!needsPassword(profile))
+        return true;
+    const std::optional<QString> password = prompts_.askPassword(
+        QStringLiteral("Password for %1 on %2:").arg(profile.userName, profile.hostName));
+    if (!password)
+        return false;
+    profile.password = *password;
+    return true;
 }
 
 void TserversWindow::closeAndSave() {

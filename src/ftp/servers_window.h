@@ -66,6 +66,7 @@ private:
     void editLabelAgain();
     void deleteProfile();
     void connectProfile(bool save);
+    bool passwordAtHand();
     void closeAndSave();
 
     Registry& registry_;

@@ -1,8 +1,6 @@
 #include "ftp/servers_window.h"
 #include "ftp/upload_window.h"
 
-#include <QCoreApplication>
-
 // Kept apart so that the window can be built and tried without the upload window's client.
 TserversWindow::TserversWindow(Registry& registry, Prompts& prompts, TwFTP& upload,
                                TwindowProxy& proxy, QWidget* parent)
@@ -10,7 +8,6 @@ TserversWindow::TserversWindow(Registry& registry, Prompts& prompts, TwFTP& uplo
           registry, prompts,
           [&upload](const ServerProfileData& profile) {
               upload.show();
-              QCoreApplication::processEvents();
               upload.connectProfile(profile.hostName, profile.userName, profile.password, profile,
                                     profile.port, profile.secure);
           },

@@ -1,21 +1,21 @@
 #include "ftp/upload_window.h"
 
-#include "ftp/publish_options.h"
-
 #include "document/current_form.h"
 #include "document/publishing.h"
-#include "elements/file_helpers.h"
 #include "ftp/byte_size.h"
+#include "ftp/publish_options.h"
 #include "ftp/server_profiles.h"
 #include "ftp/upload_window_folders.h"
 #include "ftp/upload_window_log.h"
-#include "platform/ftp_client.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
+#include "upload/failure_words.h"
+#include "upload/profile_connection.h"
+#include "upload/server_trust.h"
+#include "upload/upload_session.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -24,20 +24,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
-#include <utility>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Remote Server");
-// The client ends its own operations after the time-out; this only covers a client that does not.
-constexpr int kWaitMarginSeconds = 15;
-
-const QString kSiteNotFound =
-    QStringLiteral("Site not found. Make sure you are connected to the internet and your hostname "
-                   "is spelled correctly.");
-const QString kLoginError =
-    QStringLiteral("Login Error: The Username and/or Password supplied are incorrect.\n\r"
-                   "Please check your server settings and try again.");
+const QString kRemotePath = QStringLiteral("Remote Path: ");
 
 qint32 clampedBytes(qint64 n) {
     return qint32(qBound(qint64(0), n, qint64(std::numeric_limits<qint32>::max())));
@@ -50,34 +41,26 @@ QString now() {
            locale.toString(time.time(), QLocale::LongFormat);
 }
 
-} // namespace
-
-const QString TwFTP::trustedCertificateValue = QStringLiteral("TrustedCertificate");
-
-QString TwFTP::trustedCertificateKey(const QString& itemName) {
-    return serverProfileKey(itemName);
+QString connectingLine(const QString& host) {
+    return QStringLiteral("Connecting to ") + host + QString(9, u' ') + now();
 }
+
+} // namespace
 
 TwFTP::TwFTP(FtpClient& client, Prompts& prompts, Registry& registry, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), client_(client), prompts_(prompts),
       registry_(registry) {
     setWindowTitle(kCaption);
     setMinimumSize(400, 300);
-
-    silence_.setSingleShot(true);
-    silence_.setInterval((60 + kWaitMarginSeconds) * 1000);
-    connect(&silence_, &QTimer::timeout, this, [this] {
-        silenceTimedOut_ = true;
-        wake();
-    });
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildBody());
     connectClient();
+    connectUpload();
+    setState(State::Disconnected);
 }
 
 QWidget* TwFTP::buildBody() {
-    remotePath_ = new QLabel(QStringLiteral("Remote Path:"));
+    remotePath_ = new QLabel(kRemotePath.trimmed());
     remotePath_->setObjectName(QStringLiteral("remotePath"));
 
     folders_ = new RemoteFolderView;
@@ -124,260 +107,187 @@ QWidget* TwFTP::buildBody() {
 }
 
 void TwFTP::connectClient() {
-    connect(&client_, &FtpClient::connected, this, [this] {
-        connectState_ = ConnectState::Connected;
-        wake();
-    });
-    connect(&client_, &FtpClient::connectFailed, this,
-            [this](const QString& error, const QString& fingerprint) {
-                connectState_ = ConnectState::Failed;
-                connectError_ = error;
-                connectFingerprint_ = fingerprint;
-                wake();
-            });
+    connect(&client_, &FtpClient::connected, this, &TwFTP::onConnected);
+    connect(&client_, &FtpClient::connectFailed, this, &TwFTP::onConnectFailed);
     connect(&client_, &FtpClient::disconnected, this, &TwFTP::onDisconnected);
     connect(&client_, &FtpClient::progress, this, &TwFTP::onProgress);
-    connect(&client_, &FtpClient::listed, this, [this](const QList<RemoteEntry>& entries) {
-        noteActivity();
-        folders_->showFolder(client_.remotePath(), entries);
-        remotePath_->setText(QStringLiteral("Remote Path: ") + client_.remotePath());
-    });
-    connect(&client_, &FtpClient::done, this, [this](int error) { onDone(error); });
-    connect(&client_, &FtpClient::commandSent, this, [this](const QString& command) {
-        noteActivity();
-        log_->logCommand(command);
-    });
+    connect(&client_, &FtpClient::listed, this, &TwFTP::onListed);
+    connect(&client_, &FtpClient::done, this, &TwFTP::onDone);
+    connect(&client_, &FtpClient::commandSent, log_, &UploadLog::logCommand);
     connect(&client_, &FtpClient::reply, this, &TwFTP::onReply);
 }
 
-bool TwFTP::connectProfile(const QString& host, const QString& userName, const QString& password,
-                           const ServerProfileData& profile, int port, bool /*secure*/) {
-    // A new connection now would pull the running transfer over to another server.
-    if (busy_) {
-        log_->logLine(QStringLiteral("A transfer is under way; connect again when it is over."));
-        return false;
-    }
-    initialHostFolder_ = profile.hostDirName;
-    if (client_.isConnected()) {
-        const quint64 before = disconnections_;
-        client_.disconnectFromHost();
-        // A late disconnected() must not be taken for the end of the new connection.
-        waitUntil([&] { return disconnections_ != before; });
-    }
-
-    status_->setText(QStringLiteral("Connecting to ") + host);
-    log_->clearLog();
-    log_->logLine(QStringLiteral("Connecting to ") + host + QString(9, u' ') + now());
-
-    FtpConnection connection;
-    connection.host = host.trimmed();
-    if (profile.anonymous) {
-        connection.login = QStringLiteral("anonymous");
-        connection.password = anonymousAddress();
-    } else if (!userName.isEmpty() && !password.isEmpty()) {
-        connection.login = userName.trimmed();
-        connection.password = password.trimmed();
-    }
-    connection.protocol = profile.protocol;
-    connection.port = port;
-    connection.passive = profile.passiveMode;
-    connection.timeoutSeconds = profile.timeout > 0 ? profile.timeout : 60;
-    if (!profile.itemName.isEmpty())
-        connection.trustedCertificate =
-            registry_.value(trustedCertificateKey(profile.itemName), trustedCertificateValue);
-    silence_.setInterval((connection.timeoutSeconds + kWaitMarginSeconds) * 1000);
-
-    if (!connectWith(connection, profile.itemName))
-        return false;
-    setWindowTitle(kCaption + QStringLiteral(" - ") + profile.itemName);
-    status_->setText(QStringLiteral("Connected"));
-    log_->logLine(QStringLiteral("Connected."));
-    // Without a folder of its own the profile starts where the login put it.
-    openFolder(initialHostFolder_.isEmpty() ? client_.remotePath() : initialHostFolder_);
-    return true;
+void TwFTP::connectUpload() {
+    upload_ = new UploadSession(
+        client_,
+        [this](const UploadedFile& failed) {
+            return prompts_.askYesNo(failed.reason +
+                                     QStringLiteral("\n\nSend the remaining files anyway?"));
+        },
+        this);
+    connect(upload_, &UploadSession::fileStarted, this, [this](const UploadedFile& file) {
+        status_->setText(QStringLiteral("Uploading ") + file.localPath + QStringLiteral("..."));
+        log_->logUploading(file.localPath);
+    });
+    connect(upload_, &UploadSession::fileEnded, this, [this](const UploadedFile& file) {
+        if (file.status == UploadedFile::Arrived)
+            log_->logLine(QStringLiteral("%1 arrived complete (%2 bytes).")
+                              .arg(file.remoteName)
+                              .arg(file.size));
+        else if (file.status == UploadedFile::Kept)
+            log_->logLine(file.remoteName +
+                          QStringLiteral(" is already on the server and is not replaced."));
+        else
+            log_->logLine(file.reason);
+    });
+    connect(upload_, &UploadSession::finished, this, &TwFTP::onUploadFinished);
 }
 
-bool TwFTP::connectWith(FtpConnection connection, const QString& itemName) {
-    connectState_ = ConnectState::Pending;
-    connectError_.clear();
-    connectFingerprint_.clear();
-    client_.connectToHost(connection);
-    waitUntil([this] { return connectState_ != ConnectState::Pending; });
-    if (connectState_ == ConnectState::Connected)
-        return true;
+void TwFTP::setState(State state) {
+    state_ = state;
+    uploadButton_->setEnabled(state == State::Ready);
+    folders_->setEnabled(state == State::Ready);
+}
 
-    client_.disconnectFromHost();
-    status_->setText(QStringLiteral("Error Connecting"));
-    if (!connectError_.isEmpty())
-        log_->logLine(connectError_);
-    if (connectError_ == FtpClient::hostNotFoundText())
-        prompts_.notify(kSiteNotFound);
+void TwFTP::connectProfile(const QString& host, const QString& userName, const QString& password,
+                           const ServerProfileData& profile, int port, bool /*secure*/) {
+    // A new connection now would pull the running upload over to another server.
+    if (state_ == State::Uploading) {
+        log_->logLine(QStringLiteral("An upload is under way; connect again when it is over."));
+        return;
+    }
+    itemName_ = profile.itemName;
+    initialHostFolder_ = profile.hostDirName;
+    connection_ = profileConnection(profile, host, userName, password, port,
+                                    ServerTrust::forProfile(registry_, itemName_));
+    showNoFolder();
+    setWindowTitle(kCaption);
+    status_->setText(QStringLiteral("Connecting to ") + host);
+    log_->clearLog();
+    log_->logLine(connectingLine(host));
+    startConnecting();
+}
 
-    // A certificate already trusted that still fails is not offered again.
-    const QString fingerprint = connectFingerprint_;
-    if (fingerprint.isEmpty() || fingerprint == connection.trustedCertificate)
-        return false;
-    const QString question =
-        QStringLiteral("The certificate of %1 could not be verified:\n%2\n\n"
-                       "SHA-256 fingerprint:\n%3\n\n"
-                       "Do you trust this certificate and want to connect anyway?")
-            .arg(connection.host, connectError_, fingerprint);
-    if (!prompts_.askYesNo(question))
-        return false;
-    if (!itemName.isEmpty())
-        registry_.setValue(trustedCertificateKey(itemName), trustedCertificateValue, fingerprint);
-    connection.trustedCertificate = fingerprint;
-    log_->logLine(QStringLiteral("Connecting to ") + connection.host + QString(9, u' ') + now());
-    return connectWith(connection, itemName);
+void TwFTP::startConnecting() {
+    loginErrorShown_ = false;
+    setState(State::Connecting);
+    client_.connectToHost(connection_); // ends any connection before
+}
+
+// The window never shows a folder that the connection is not in.
+void TwFTP::showNoFolder() {
+    folders_->clearFolder();
+    remotePath_->setText(kRemotePath.trimmed());
 }
 
 void TwFTP::openFolder(const QString& path) {
-    if (busy_ || !client_.isConnected())
+    if (state_ != State::Ready)
         return;
-    setBusy(true);
-    runOperation([&] { client_.openFolder(path); });
-    setBusy(false);
+    setState(State::Listing);
+    openingFolder_ = path;
+    client_.openFolder(path);
 }
 
-void TwFTP::uploadFilesHere() {
-    if (!currentForm || !client_.isConnected() || busy_)
+void TwFTP::onConnected() {
+    if (state_ != State::Connecting)
         return;
-    const QStringList files = uploadList(*currentForm, storedPublishOptions(registry_));
-    setBusy(true);
-    progressBar_->show();
-    qsizetype next = 0;
-    if (files.size() >= 2 && files[1] == QStringLiteral("-")) {
-        const QString name = FileNamePart(files[0]);
-        // The server's copy holds the results collected so far; ours is empty.
-        if (!remoteHasFile(name))
-            uploadFile(files[0]);
-        chmod(name, QStringLiteral("666"));
-        next = 2;
+    setWindowTitle(kCaption + QStringLiteral(" - ") + itemName_);
+    status_->setText(QStringLiteral("Connected"));
+    log_->logLine(QStringLiteral("Connected."));
+    setState(State::OpeningFolder);
+    // Without a folder of its own the profile starts where the login put it.
+    openingFolder_ = initialHostFolder_.isEmpty() ? client_.remotePath() : initialHostFolder_;
+    client_.openFolder(openingFolder_);
+}
+
+void TwFTP::onConnectFailed(const FtpOutcome& failure) {
+    if (state_ != State::Connecting)
+        return;
+    setState(State::Disconnected);
+    status_->setText(QStringLiteral("Error Connecting"));
+    log_->logLine(failure.text);
+    if (offerTrust(failure)) {
+        log_->logLine(connectingLine(connection_.host));
+        startConnecting();
+        return;
     }
-    for (; next < files.size(); ++next)
-        uploadFile(files[next]);
-    progressBar_->hide();
-    status_->setText(QStringLiteral("Done."));
-    progress_->clear();
-    setBusy(false);
-    close();
+    // A refused FTP login has shown its message with the server's 530 reply already.
+    if (!(failure.kind == FtpOutcome::LoginRefused && loginErrorShown_))
+        prompts_.notify(connectionFailure(failure, connection_.host));
+    emit connectionEnded(false);
 }
 
-bool TwFTP::remoteHasFile(const QString& name) {
-    if (!client_.isConnected())
-        return false;
-    if (!runOperation([this] { client_.openFolder(client_.remotePath()); })) {
-        log_->logLine(QStringLiteral("The remote folder could not be listed, so %1 is not sent "
-                                     "and the copy on the server, if any, stays.")
-                          .arg(name));
+// Asks whether to trust a certificate or a host key seen for the first time; on Yes it is
+// trusted for the profile and the next connection takes it. One already trusted that still
+// fails is not offered again.
+bool TwFTP::offerTrust(const FtpOutcome& failure) {
+    ServerTrust trust = ServerTrust::forProfile(registry_, itemName_);
+    if (failure.kind == FtpOutcome::UntrustedCertificate && !failure.fingerprint.isEmpty() &&
+        failure.fingerprint != connection_.trustedCertificate) {
+        if (!prompts_.askYesNo(
+                QStringLiteral("The certificate of %1 could not be verified:\n%2\n\n"
+                               "SHA-256 fingerprint:\n%3\n\n"
+                               "Do you trust this certificate and want to connect anyway?")
+                    .arg(connection_.host, failure.text, failure.fingerprint)))
+            return false;
+        trust.trustCertificate(failure.fingerprint);
+        connection_.trustedCertificate = failure.fingerprint;
         return true;
     }
-    if (!folders_->hasFile(name))
-        return false;
-    log_->logLine(name + QStringLiteral(" is already on the server and is not replaced."));
-    return true;
-}
-
-void TwFTP::uploadFile(const QString& localPath) {
-    if (!client_.isConnected())
-        return;
-    status_->setText(QStringLiteral("Uploading ") + localPath + QStringLiteral("..."));
-    log_->logUploading(localPath);
-    runOperation([&] { client_.putFile(localPath, FileNamePart(localPath)); });
-}
-
-void TwFTP::chmod(const QString& name, const QString& mode) {
-    if (!client_.isConnected())
-        return;
-    chmodPending_ = true;
-    runOperation([&] { client_.sendCommand(QStringLiteral("SITE CHMOD ") + mode + u' ' + name); });
-    chmodPending_ = false;
-}
-
-bool TwFTP::runOperation(const std::function<void()>& start) {
-    prepareWait();
-    ++pendingDone_;
-    start();
-    doFTPwait();
-    return operationDone_ && lastError_ == 0;
-}
-
-void TwFTP::prepareWait() {
-    if (pendingDone_ > 0)
-        waitUntil([this] { return pendingDone_ == 0; });
-    operationDone_ = false;
-    lastError_ = 0;
-}
-
-void TwFTP::doFTPwait() {
-    waitUntil([this] { return operationDone_; });
-}
-
-bool TwFTP::waitUntil(const std::function<bool()>& finished) {
-    const quint64 disconnections = disconnections_;
-    silenceTimedOut_ = false;
-    silence_.start();
-    QEventLoop loop;
-    QEventLoop* outer = std::exchange(waitLoop_, &loop);
-    while (!finished() && disconnections == disconnections_ && !silenceTimedOut_)
-        loop.exec();
-    waitLoop_ = outer;
-    if (outer)
-        outer->quit(); // what the outer wait waits for may have come meanwhile
-    else
-        silence_.stop();
-    if (finished())
+    if (failure.kind == FtpOutcome::UnknownHostKey) {
+        if (!prompts_.askYesNo(
+                QStringLiteral("The server %1 is not known yet. Its host key has the SHA-256 "
+                               "fingerprint:\n%2\n\nCompare it with the fingerprint your web host "
+                               "gives you. Do you trust this key and want to connect?")
+                    .arg(connection_.host, failure.fingerprint)))
+            return false;
+        trust.trustHostKey(failure.fingerprint);
+        connection_.trustedHostKey = failure.fingerprint;
         return true;
-    if (silenceTimedOut_) {
-        log_->logLine(QStringLiteral("No answer from the server for %1 seconds; disconnecting.")
-                          .arg(silence_.interval() / 1000));
-        client_.disconnectFromHost();
-    } else {
-        log_->logLine(QStringLiteral("The connection was closed."));
     }
     return false;
 }
 
-void TwFTP::wake() {
-    if (waitLoop_)
-        waitLoop_->quit();
+void TwFTP::onListed(const QList<RemoteEntry>& entries) {
+    folders_->showFolder(client_.remotePath(), entries);
+    remotePath_->setText(kRemotePath + client_.remotePath());
 }
 
-void TwFTP::noteActivity() {
-    if (silence_.isActive())
-        silence_.start();
-}
-
-void TwFTP::setBusy(bool busy) {
-    busy_ += busy ? 1 : -1;
-    uploadButton_->setEnabled(busy_ == 0);
-    folders_->setEnabled(busy_ == 0);
-}
-
-void TwFTP::onReply(const QString& /*command*/, int code, const QString& text) {
-    noteActivity();
-    log_->logReply(text);
-    if (code == 530)
-        prompts_.notify(kLoginError);
-    if (text.contains(QStringLiteral("SITE CHMOD")) || (chmodPending_ && code == 200)) {
-        operationDone_ = true;
-        wake();
+void TwFTP::onDone(const FtpOutcome& outcome) {
+    log_->logLine(QString());
+    if (state_ == State::OpeningFolder) {
+        if (outcome.ok()) {
+            setState(State::Ready);
+            emit connectionEnded(true);
+            return;
+        }
+        // Sending into the login folder instead would put the form where it does not belong.
+        const QString problem = initialFolderFailure(outcome, openingFolder_);
+        client_.disconnectFromHost();
+        setState(State::Disconnected);
+        showNoFolder();
+        status_->setText(QStringLiteral("Error Opening Folder"));
+        log_->logLine(problem);
+        prompts_.notify(problem);
+        emit connectionEnded(false);
+    } else if (state_ == State::Listing) {
+        // A folder that could not be opened leaves the connection where it was, which the view
+        // still shows.
+        if (!outcome.ok())
+            log_->logLine(folderFailure(outcome, openingFolder_));
+        setState(client_.isConnected() ? State::Ready : State::Disconnected);
     }
 }
 
-void TwFTP::onDone(int error) {
-    noteActivity();
-    if (pendingDone_ > 0)
-        --pendingDone_;
-    lastError_ = error;
-    if (pendingDone_ == 0)
-        operationDone_ = true;
-    log_->logLine(QString());
-    wake();
+void TwFTP::onReply(const QString& /*command*/, int code, const QString& text) {
+    log_->logReply(text);
+    if (code == 530) {
+        loginErrorShown_ = true;
+        prompts_.notify(loginErrorMessage());
+    }
 }
 
 void TwFTP::onProgress(qint64 position, qint64 total) {
-    noteActivity();
     progress_->setText(formatByteSize(clampedBytes(position)) + QStringLiteral(" of ") +
                        formatByteSize(clampedBytes(total)) + QStringLiteral(" complete"));
     progressBar_->setMaximum(int(qMax<qint64>(0, total / 1000)));
@@ -385,10 +295,39 @@ void TwFTP::onProgress(qint64 position, qint64 total) {
 }
 
 void TwFTP::onDisconnected() {
+    // The end of the connection a new attempt replaces is no news.
+    if (state_ == State::Connecting)
+        return;
     status_->setText(QStringLiteral("Disconnected"));
-    ++disconnections_;
-    pendingDone_ = 0;
-    wake();
+    showNoFolder();
+    // An upload learns of it from its operation's end.
+    if (state_ != State::Uploading)
+        setState(State::Disconnected);
+}
+
+void TwFTP::uploadFilesHere() {
+    if (!currentForm || state_ != State::Ready)
+        return;
+    setState(State::Uploading);
+    progressBar_->show();
+    upload_->start(uploadList(*currentForm, storedPublishOptions(registry_)));
+}
+
+void TwFTP::onUploadFinished(const UploadReport& report) {
+    progressBar_->hide();
+    progress_->clear();
+    setState(client_.isConnected() ? State::Ready : State::Disconnected);
+    if (report.complete()) {
+        status_->setText(QStringLiteral("Done."));
+        if (!report.writableProblem.isEmpty())
+            prompts_.notify(report.summary());
+        emit uploadEnded(report);
+        close();
+        return;
+    }
+    status_->setText(QStringLiteral("Upload incomplete"));
+    prompts_.notify(report.summary());
+    emit uploadEnded(report);
 }
 
 void TwFTP::showEvent(QShowEvent* event) {
@@ -398,6 +337,9 @@ void TwFTP::showEvent(QShowEvent* event) {
 }
 
 void TwFTP::closeEvent(QCloseEvent* event) {
+    upload_->stop();
     client_.disconnectFromHost();
+    setState(State::Disconnected);
+    showNoFolder();
     QWidget::closeEvent(event);
 }

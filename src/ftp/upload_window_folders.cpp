@@ -24,7 +24,6 @@ RemoteFolderView::RemoteFolderView(QWidget* parent) : QListWidget(parent) {
 
 void RemoteFolderView::showFolder(const QString& path, const QList<RemoteEntry>& entries) {
     path_ = path;
-    entries_ = entries;
     clear();
     const QIcon folderIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
@@ -38,11 +37,9 @@ void RemoteFolderView::showFolder(const QString& path, const QList<RemoteEntry>&
     }
 }
 
-bool RemoteFolderView::hasFile(const QString& name) const {
-    for (const RemoteEntry& entry : entries_)
-        if (!entry.isFolder && entry.name == name)
-            return true;
-    return false;
+void RemoteFolderView::clearFolder() {
+    path_.clear();
+    clear();
 }
 
 void RemoteFolderView::open(QListWidgetItem* item) {

@@ -14,8 +14,8 @@ public:
 
     // path is the folder listed, ending with "/".
     void showFolder(const QString& path, const QList<RemoteEntry>& entries);
-    // Whether the folder shown holds a file (not a folder) of exactly that name.
-    bool hasFile(const QString& name) const;
+    // Shows no folder at all.
+    void clearFolder();
 
 signals:
     void folderChosen(const QString& path);
@@ -24,5 +24,4 @@ private:
     void open(QListWidgetItem* item);
 
     QString path_;
-    QList<RemoteEntry> entries_;
 };

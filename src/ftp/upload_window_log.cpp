@@ -1,5 +1,8 @@
 #include "ftp/upload_window_log.h"
 
+#include "upload/command_log.h"
+
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextFormat>
 
@@ -27,10 +30,7 @@ UploadLog::UploadLog(QWidget* parent) : QTextEdit(parent) {
 }
 
 void UploadLog::logCommand(const QString& command) {
-    // Only the upper-case command: a lower-case "pass" is not what the client sends for a login.
-    addLine(command.startsWith(QStringLiteral("PASS")) ? QStringLiteral("PASS ****")
-                                                       : withoutTrailingLineEnd(command),
-            kCommandColor);
+    addLine(withoutTrailingLineEnd(loggedCommand(command)), kCommandColor);
 }
 
 void UploadLog::logReply(const QString& text) {
@@ -64,4 +64,6 @@ void UploadLog::addLine(const QString& text, const QColor& color) {
     lastColor_ = color;
     setTextCursor(cursor);
     ensureCursorVisible();
+    // Following the cursor to the end of a long line would hide where every line starts.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }

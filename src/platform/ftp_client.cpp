@@ -2,10 +2,13 @@
 
 #include "platform/ftp_session.h"
 
+#include <QDir>
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <csignal>
 #include <functional>
+#include <pthread.h>
 
 // Runs the session on a thread of its own, one operation after the other, and hands what it
 // reports to the client's thread. Asking for a new connection or a disconnection stops the work
@@ -15,25 +18,34 @@ public:
     explicit Worker(FtpClient& client) : client_(client), session_(*this) {
         context_.moveToThread(&thread_);
         thread_.start();
+        // A write to a connection the server has closed must not end the program.
+        onWorkerThread([] {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        });
     }
 
     ~Worker() override {
         ++generation_;
+        // Whatever the session waits for ends now, a log-out to a silent server included.
+        session_.shutDownSockets();
         onWorkerThread([this] {
-            session_.close();
+            session_.abandon();
             thread_.quit();
         });
         thread_.wait();
     }
 
     void connectToHost(const FtpConnection& connection) {
+        // The old connection's log-out must not hold up the new one when its server is silent.
+        session_.shutDownSockets();
         run(++generation_, [this, connection] {
             closeSession();
             const FtpOutcome outcome = session_.open(connection);
-            if (outcome.error) {
-                onClientThread([this, outcome] {
-                    emit client_.connectFailed(outcome.text, outcome.certificateFingerprint);
-                });
+            if (!outcome.ok()) {
+                onClientThread([this, outcome] { emit client_.connectFailed(outcome); });
                 return;
             }
             onClientThread([this, folder = session_.folder()] {
@@ -52,7 +64,7 @@ public:
         operation([this, path] {
             QList<RemoteEntry> entries;
             const FtpOutcome outcome = session_.list(path, entries);
-            if (!outcome.error) {
+            if (outcome.ok()) {
                 onClientThread([this, entries, folder = session_.folder()] {
                     remotePath_ = folder;
                     emit client_.listed(entries);
@@ -68,6 +80,16 @@ public:
 
     void sendCommand(const QString& command) {
         operation([this, command] { return session_.command(command); });
+    }
+
+    void queryFileSize(const QString& name) {
+        operation([this, name] {
+            qint64 size = -1;
+            const FtpOutcome outcome = session_.fileSize(name, size);
+            if (outcome.ok())
+                onClientThread([this, name, size] { emit client_.fileSize(name, size); });
+            return outcome;
+        });
     }
 
     // Read on the client's thread only, where the signals that change them are delivered.
@@ -96,17 +118,17 @@ private:
         });
     }
 
-    // An operation on the open session: done() follows it, and disconnected() when the server
-    // was lost on the way.
+    // An operation on the open session: done() follows it, preceded by disconnected() when the
+    // server was lost on the way, so that whoever acts on done() knows the connection is gone.
     void operation(std::function<FtpOutcome()> job) {
         run(generation_, [this, job = std::move(job)] {
             const bool wasOpen = session_.isOpen();
             const FtpOutcome outcome = job();
             const bool lost = wasOpen && !session_.isOpen();
             onClientThread([this, outcome, lost] {
-                emit client_.done(outcome.error, outcome.text);
                 if (lost)
                     clientDisconnected();
+                emit client_.done(outcome);
             });
         });
     }
@@ -139,9 +161,14 @@ private:
     int runningGeneration_ = 0; // worker thread only
 };
 
+QString FtpConnection::userKnownHostsFile() {
+    return QDir::homePath() + QStringLiteral("/.ssh/known_hosts");
+}
+
 FtpClient::FtpClient(QObject* parent) : QObject(parent), worker_(std::make_unique<Worker>(*this)) {
     qRegisterMetaType<RemoteEntry>();
     qRegisterMetaType<QList<RemoteEntry>>();
+    qRegisterMetaType<FtpOutcome>();
 }
 
 FtpClient::~FtpClient() = default;
@@ -172,6 +199,10 @@ void FtpClient::putFile(const QString& localPath, const QString& remoteName) {
 
 void FtpClient::sendCommand(const QString& command) {
     worker_->sendCommand(command);
+}
+
+void FtpClient::queryFileSize(const QString& name) {
+    worker_->queryFileSize(name);
 }
 
 QString FtpClient::hostNotFoundText() {

@@ -1,14 +1,18 @@
 #include "platform/ftp_session.h"
 
 #include "platform/ftp_certificate.h"
+#include "platform/ftp_host_key.h"
 #include "platform/ftp_listing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cerrno>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +27,11 @@ const char* const unmatchablePin = "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
 
 // Progress reports are spaced out so that a fast transfer does not flood the window.
 constexpr qint64 reportIntervalMs = 100;
+
+// libcurl's own wait between two steps of a transfer can last a whole second when it has no
+// socket to watch, as right after a passive-mode reply; a short wait of ours keeps it moving.
+// It is also how soon a request to stop is noticed.
+constexpr int pollMs = 10;
 
 using CommandList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
@@ -53,8 +62,15 @@ bool canProtectActiveData() {
     return version < 0x075700 || version >= 0x080000;
 }
 
+// libcurl may keep a connection whose server has gone until it next uses it.
+bool closedByPeer(curl_socket_t socket) {
+    char byte = 0;
+    const ssize_t peeked = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 FtpOutcome notConnected() {
-    return {CURLE_COULDNT_CONNECT, QStringLiteral("Not connected."), {}};
+    return {FtpOutcome::NotConnected, QStringLiteral("Not connected."), {}, {}};
 }
 
 } // namespace
@@ -73,6 +89,7 @@ FtpOutcome FtpSession::open(const FtpConnection& connection) {
         connection_.timeoutSeconds = FtpConnection().timeoutSeconds; // libcurl reads 0 as never
     pin_.clear();
     transcript_.reset();
+    multi_ = curl_multi_init();
     handle_ = curl_easy_init();
     setConnectionOptions(handle_);
     curl_easy_setopt(handle_, CURLOPT_VERBOSE, 1L); // the trace is what reports the commands
@@ -90,11 +107,10 @@ FtpOutcome FtpSession::open(const FtpConnection& connection) {
     prepareOperation();
     curl_easy_setopt(handle_, CURLOPT_NOBODY, 1L);
     FtpOutcome outcome = perform(baseUrl() + '/');
-    if (outcome.error == CURLE_PEER_FAILED_VERIFICATION && usesTls())
+    if (outcome.kind == FtpOutcome::UntrustedCertificate)
         outcome = trustCertificate(outcome);
-    if (outcome.error) {
-        curl_easy_cleanup(handle_);
-        handle_ = nullptr;
+    if (!outcome.ok()) {
+        abandon();
         return outcome;
     }
     char* entryPath = nullptr;
@@ -108,8 +124,16 @@ FtpOutcome FtpSession::open(const FtpConnection& connection) {
 void FtpSession::close() {
     if (!handle_)
         return;
-    curl_easy_cleanup(handle_); // logs out when the connection is still up
+    curl_easy_cleanup(handle_);
+    curl_multi_cleanup(multi_); // logs out on the connections still up
     handle_ = nullptr;
+    multi_ = nullptr;
+}
+
+void FtpSession::abandon() {
+    // A shut socket fails every write at once, so the log-out in close() waits for nothing.
+    shutDownSockets();
+    close();
 }
 
 FtpOutcome FtpSession::list(const QString& path, QList<RemoteEntry>& entries) {
@@ -120,12 +144,11 @@ FtpOutcome FtpSession::list(const QString& path, QList<RemoteEntry>& entries) {
         target.append(u'/');
     prepareOperation();
     const FtpOutcome outcome = perform(urlOf(target));
-    if (!outcome.error) {
+    if (outcome.ok()) {
         entries = parseFtpListing(download_);
         folder_ = target;
     }
-    dropIfLost();
-    return outcome;
+    return settled(outcome);
 }
 
 FtpOutcome FtpSession::put(const QString& localPath, const QString& remoteName) {
@@ -133,7 +156,7 @@ FtpOutcome FtpSession::put(const QString& localPath, const QString& remoteName) 
         return notConnected();
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        return {CURLE_READ_ERROR, QStringLiteral("Cannot read %1.").arg(localPath), {}};
+        return {FtpOutcome::LocalFileUnreadable, file.errorString(), {}, {}};
     prepareOperation();
     curl_easy_setopt(handle_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle_, CURLOPT_READFUNCTION, &readFile);
@@ -142,13 +165,14 @@ FtpOutcome FtpSession::put(const QString& localPath, const QString& remoteName) 
     uploadSize_ = file.size();
     reportedPosition_ = -1;
     sinceReport_.start();
-    const FtpOutcome outcome = perform(urlOf(folder_, remoteName));
-    if (!outcome.error && reportedPosition_ != uploadSize_)
+    FtpOutcome outcome = perform(urlOf(folder_, remoteName));
+    if (outcome.kind == FtpOutcome::LocalFileUnreadable)
+        outcome.text = file.errorString();
+    if (outcome.ok() && reportedPosition_ != uploadSize_)
         events_.uploaded(uploadSize_, uploadSize_);
     uploadSize_ = -1;
     curl_easy_setopt(handle_, CURLOPT_READDATA, nullptr);
-    dropIfLost();
-    return outcome;
+    return settled(outcome);
 }
 
 FtpOutcome FtpSession::command(const QString& command) {
@@ -171,7 +195,37 @@ FtpOutcome FtpSession::command(const QString& command) {
     const FtpOutcome outcome = perform(urlOf(folder_));
     curl_easy_setopt(handle_, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(handle_, CURLOPT_POSTQUOTE, nullptr);
-    dropIfLost();
+    return settled(outcome);
+}
+
+FtpOutcome FtpSession::fileSize(const QString& name, qint64& size) {
+    size = -1;
+    if (!handle_)
+        return notConnected();
+    // SIZE for FTP, a stat for SFTP.
+    prepareOperation();
+    curl_easy_setopt(handle_, CURLOPT_NOBODY, 1L);
+    const FtpOutcome outcome = perform(urlOf(folder_, name));
+    if (lost_ || outcome.kind == FtpOutcome::TimedOut)
+        return settled(outcome);
+    curl_off_t length = -1;
+    curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (outcome.ok() && length >= 0) {
+        size = length;
+        return outcome;
+    }
+    // Servers without SIZE, and those that refuse it for a file that is there (some do in
+    // ASCII mode), leave the listing to decide.
+    return sizeFromListing(name, size);
+}
+
+FtpOutcome FtpSession::sizeFromListing(const QString& name, qint64& size) {
+    QList<RemoteEntry> entries;
+    const FtpOutcome outcome = list(folder_, entries);
+    for (const RemoteEntry& entry : std::as_const(entries)) {
+        if (!entry.isFolder && entry.name == name)
+            size = entry.size;
+    }
     return outcome;
 }
 
@@ -191,8 +245,6 @@ size_t FtpSession::received(char* data, size_t size, size_t count, void* session
 
 int FtpSession::progressed(void* session, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
     auto& self = *static_cast<FtpSession*>(session);
-    if (self.events_.stopRequested())
-        return 1;
     const bool due = sent == self.uploadSize_ || self.sinceReport_.elapsed() >= reportIntervalMs;
     if (self.uploadSize_ >= 0 && sent != self.reportedPosition_ && due) {
         self.reportedPosition_ = sent;
@@ -202,13 +254,60 @@ int FtpSession::progressed(void* session, curl_off_t, curl_off_t, curl_off_t, cu
     return 0;
 }
 
+// A key listed in known_hosts is accepted; a key listed there for the host with another value is
+// refused whatever else is trusted, as OpenSSH does; a key listed nowhere passes only when it is
+// the one the user trusts for this server.
+int FtpSession::checkHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
+                             void* session) {
+    auto& self = *static_cast<FtpSession*>(session);
+    if (match == CURLKHMATCH_OK)
+        return CURLKHSTAT_FINE;
+    const QByteArray blob = found->len ? QByteArray(found->key, static_cast<qsizetype>(found->len))
+                                       : QByteArray::fromBase64(QByteArray(found->key));
+    const QString fingerprint = hostKeyFingerprint(blob);
+    const QString& trusted = self.connection_.trustedHostKey;
+    if (match == CURLKHMATCH_MISSING && sameHostKey(trusted, fingerprint))
+        return CURLKHSTAT_FINE;
+    if (match == CURLKHMATCH_MISSING && trusted.isEmpty()) {
+        self.hostKeyRefusal_ = {FtpOutcome::UnknownHostKey,
+                                QStringLiteral("The server's host key is not known."),
+                                {},
+                                fingerprint};
+    } else {
+        self.hostKeyRefusal_ = {FtpOutcome::ChangedHostKey,
+                                QStringLiteral("The server's host key has changed."),
+                                {},
+                                fingerprint};
+    }
+    return CURLKHSTAT_REJECT;
+}
+
+curl_socket_t FtpSession::openSocket(void* session, curlsocktype, curl_sockaddr* address) {
+    auto& self = *static_cast<FtpSession*>(session);
+    const std::lock_guard lock(self.socketsMutex_);
+    const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+    if (socket != CURL_SOCKET_BAD)
+        self.sockets_.insert(socket);
+    return socket;
+}
+
+int FtpSession::closeSocket(void* session, curl_socket_t socket) {
+    auto& self = *static_cast<FtpSession*>(session);
+    const std::lock_guard lock(self.socketsMutex_);
+    self.sockets_.remove(socket);
+    return ::close(socket);
+}
+
 bool FtpSession::isSftp() const {
     return connection_.protocol == FtpConnection::Sftp;
 }
 
 bool FtpSession::usesTls() const {
-    return connection_.protocol == FtpConnection::FtpExplicitTls ||
-           connection_.protocol == FtpConnection::FtpExplicitTlsData ||
+    return connection_.protocol == FtpConnection::FtpExplicitTls || protectsData();
+}
+
+bool FtpSession::protectsData() const {
+    return connection_.protocol == FtpConnection::FtpExplicitTlsData ||
            connection_.protocol == FtpConnection::FtpImplicitTls;
 }
 
@@ -245,6 +344,10 @@ void FtpSession::setConnectionOptions(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &FtpSession::progressed);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &FtpSession::openSocket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &FtpSession::closeSocket);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     long useSsl = CURLUSESSL_NONE;
@@ -253,12 +356,22 @@ void FtpSession::setConnectionOptions(CURL* handle) {
     else if (connection_.protocol == FtpConnection::FtpExplicitTlsData)
         useSsl = CURLUSESSL_ALL;
     curl_easy_setopt(handle, CURLOPT_USE_SSL, useSsl);
-    const bool protectsData = connection_.protocol == FtpConnection::FtpExplicitTlsData ||
-                              connection_.protocol == FtpConnection::FtpImplicitTls;
-    const bool active = !connection_.passive && (!protectsData || canProtectActiveData());
+    // Servers that insist on data connections resuming the control connection's TLS session
+    // (vsftpd and proftpd by default) refuse the TLS 1.3 sessions this libcurl hands the data
+    // connections; TLS 1.2 sessions carry over.
+    const long tlsVersions = protectsData()
+                                 ? long(CURL_SSLVERSION_DEFAULT) | long(CURL_SSLVERSION_MAX_TLSv1_2)
+                                 : long(CURL_SSLVERSION_DEFAULT);
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, tlsVersions);
+    const bool active = !connection_.passive && (!protectsData() || canProtectActiveData());
     curl_easy_setopt(handle, CURLOPT_FTPPORT, active ? "-" : nullptr);
     curl_easy_setopt(handle, CURLOPT_SSH_AUTH_TYPES,
                      static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+    // Without a known-hosts file libcurl would take any host key.
+    curl_easy_setopt(handle, CURLOPT_SSH_KNOWNHOSTS,
+                     QFile::encodeName(connection_.knownHostsFile).constData());
+    curl_easy_setopt(handle, CURLOPT_SSH_KEYFUNCTION, &FtpSession::checkHostKey);
+    curl_easy_setopt(handle, CURLOPT_SSH_KEYDATA, this);
     if (!pin_.isEmpty()) {
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -269,41 +382,115 @@ void FtpSession::setConnectionOptions(CURL* handle) {
 void FtpSession::prepareOperation() {
     download_.clear();
     errorText_[0] = '\0';
+    transcript_.forgetErrorReply();
+    hostKeyRefusal_ = {};
     curl_easy_setopt(handle_, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(handle_, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(handle_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
 }
 
+// Runs one request to its end, or until the events ask to stop. A request that lost the
+// connection, or was stopped, leaves lost_ set: the operation then closes the session.
 FtpOutcome FtpSession::perform(const QByteArray& url) {
-    if (events_.stopRequested())
-        return outcomeOf(CURLE_ABORTED_BY_CALLBACK);
+    const FtpOutcome stopped{FtpOutcome::Cancelled, QStringLiteral("Stopped."), {}, {}};
+    if (events_.stopRequested()) {
+        lost_ = true;
+        return stopped;
+    }
     curl_easy_setopt(handle_, CURLOPT_URL, url.constData());
-    return outcomeOf(curl_easy_perform(handle_));
+    curl_multi_add_handle(multi_, handle_);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; running;) {
+        curl_multi_perform(multi_, &running);
+        if (running && events_.stopRequested())
+            break;
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE)
+                code = message->data.result;
+        }
+        if (running)
+            curl_multi_poll(multi_, nullptr, 0, pollMs, nullptr);
+    }
+    curl_socket_t control = CURL_SOCKET_BAD;
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        shutDownSockets(); // nothing more is said to a server we walk away from
+    else
+        curl_easy_getinfo(handle_, CURLINFO_ACTIVESOCKET, &control);
+    curl_multi_remove_handle(multi_, handle_);
+    lost_ = control == CURL_SOCKET_BAD || (code != CURLE_OK && closedByPeer(control));
+    return code == CURLE_ABORTED_BY_CALLBACK ? stopped : outcomeOf(code, lost_);
 }
 
-FtpOutcome FtpSession::outcomeOf(CURLcode code) const {
+FtpOutcome FtpSession::settled(const FtpOutcome& outcome) {
+    if (lost_)
+        abandon();
+    return outcome;
+}
+
+void FtpSession::shutDownSockets() {
+    const std::lock_guard lock(socketsMutex_);
+    for (const curl_socket_t socket : std::as_const(sockets_))
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+FtpOutcome FtpSession::outcomeOf(CURLcode code, bool lost) const {
     if (code == CURLE_OK)
         return {};
-    if (code == CURLE_COULDNT_RESOLVE_HOST)
-        return {code, FtpClient::hostNotFoundText(), {}};
-    const QString text =
+    FtpOutcome outcome;
+    outcome.text =
         errorText_[0] ? QString::fromUtf8(errorText_) : QString::fromUtf8(curl_easy_strerror(code));
-    return {code, text, {}};
+    outcome.reply = transcript_.errorReply();
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        outcome.kind = FtpOutcome::HostNotFound;
+        outcome.text = FtpClient::hostNotFoundText();
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        outcome.kind = FtpOutcome::TimedOut;
+        break;
+    case CURLE_LOGIN_DENIED:
+        outcome.kind = FtpOutcome::LoginRefused;
+        break;
+    case CURLE_READ_ERROR:
+        outcome.kind = FtpOutcome::LocalFileUnreadable;
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        if (hostKeyRefusal_.kind != FtpOutcome::Success) {
+            outcome.kind = hostKeyRefusal_.kind;
+            outcome.text = hostKeyRefusal_.text;
+            outcome.fingerprint = hostKeyRefusal_.fingerprint;
+        } else {
+            outcome.kind = FtpOutcome::UntrustedCertificate;
+        }
+        break;
+    default:
+        if (!outcome.reply.isEmpty())
+            outcome.kind = FtpOutcome::Refused;
+        else if (lost)
+            outcome.kind = FtpOutcome::ConnectionLost;
+        else if (code == CURLE_COULDNT_CONNECT)
+            outcome.kind = FtpOutcome::Unreachable;
+        else
+            outcome.kind = FtpOutcome::Failed;
+    }
+    return outcome;
 }
 
 FtpOutcome FtpSession::trustCertificate(FtpOutcome failure) {
     const QByteArray der = fetchCertificate();
     if (der.isEmpty())
         return failure;
-    failure.certificateFingerprint = certificateFingerprint(der);
-    if (!sameFingerprint(failure.certificateFingerprint, connection_.trustedCertificate))
+    failure.fingerprint = certificateFingerprint(der);
+    if (!sameFingerprint(failure.fingerprint, connection_.trustedCertificate))
         return failure;
     // The user trusts this certificate though no authority vouches for it: accept its key alone.
     pin_ = publicKeyPin(der);
     if (pin_.isEmpty())
         return failure;
     setConnectionOptions(handle_);
-    errorText_[0] = '\0';
+    prepareOperation();
+    curl_easy_setopt(handle_, CURLOPT_NOBODY, 1L);
     return perform(baseUrl() + '/');
 }
 
@@ -329,13 +516,4 @@ QByteArray FtpSession::fetchCertificate() {
     }
     curl_easy_cleanup(probe);
     return der;
-}
-
-void FtpSession::dropIfLost() {
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(handle_, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
-        socket != CURL_SOCKET_BAD)
-        return;
-    curl_easy_cleanup(handle_);
-    handle_ = nullptr;
 }

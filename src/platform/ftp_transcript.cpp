@@ -38,6 +38,7 @@ void FtpTranscript::reset() {
     replyLines_.clear();
     replyCode_.clear();
     lastCommand_.clear();
+    errorReply_.clear();
 }
 
 void FtpTranscript::receivedLine(const QString& line) {
@@ -46,7 +47,7 @@ void FtpTranscript::receivedLine(const QString& line) {
         replyLines_.append(line);
         // A multi-line reply ends with its code followed by a space.
         if (code == replyCode_ && line.size() > 3 && line.at(3) == u' ') {
-            events_.replied(lastCommand_, code.toInt(), replyLines_.join(u'\n'));
+            replied(code.toInt(), replyLines_.join(u'\n'));
             replyLines_.clear();
         }
         return;
@@ -56,5 +57,11 @@ void FtpTranscript::receivedLine(const QString& line) {
         replyLines_.append(line);
         return;
     }
-    events_.replied(lastCommand_, code.toInt(), line);
+    replied(code.toInt(), line);
+}
+
+void FtpTranscript::replied(int code, const QString& text) {
+    if (code >= 400)
+        errorReply_ = text;
+    events_.replied(lastCommand_, code, text);
 }

@@ -14,13 +14,18 @@ public:
     void received(const QByteArray& data);
     // Forgets a reply cut short, for a new connection.
     void reset();
+    // The last reply since forgetErrorReply() that reported an error (code 400 and above).
+    QString errorReply() const { return errorReply_; }
+    void forgetErrorReply() { errorReply_.clear(); }
 
 private:
     void receivedLine(const QString& line);
+    void replied(int code, const QString& text);
 
     FtpSessionEvents& events_;
     QString lastCommand_;
     QByteArray partialLine_;
     QStringList replyLines_; // of a multi-line reply still open
     QString replyCode_;
+    QString errorReply_;
 };

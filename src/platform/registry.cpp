@@ -9,9 +9,25 @@ namespace {
 
 QString groupOf(const QString& keyPath) { return QString(keyPath).replace(u'\\', u'/'); }
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void restrictToOwner(const QString& path) {
     if (QFile::exists(path))
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(path, kOwnerOnly);
+}
+
+// The folder, when it has to be made, and the file are the user's alone from the start: the
+// settings hold passwords, and a file made by the first write would be readable by everyone
+// until it is restricted.
+void preparePrivateFile(const QString& filePath) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, kOwnerOnly | QFileDevice::ExeOwner);
+    }
+    QFile settings(filePath);
+    if (!settings.exists())
+        settings.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
 }
 
 } // namespace
@@ -26,9 +42,9 @@ QString Registry::defaultFilePath() {
 
 Registry::Registry() : Registry(defaultFilePath()) {}
 
-Registry::Registry(const QString& filePath)
-    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
-    QDir().mkpath(QFileInfo(filePath).path());
+Registry::Registry(const QString& filePath) {
+    preparePrivateFile(filePath);
+    settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
 }
 
 Registry::~Registry() { flush(); }

@@ -79,14 +79,14 @@ void VisitorViewTest::init() {
     const QString root = app_->path() + u'/';
     QVERIFY(QDir(root).mkpath(QStringLiteral("php")) &&
             QDir(root).mkpath(QStringLiteral("ruffle")));
-    QVERIFY(writeFileBytes(root + QStringLiteral("php/vornform.php"), "<?php\n"));
-    QVERIFY(writeFileBytes(root + QStringLiteral("vornform.swf"), "FWS movie"));
+    QVERIFY(saveFileBytes(root + QStringLiteral("php/vornform.php"), "<?php\n"));
+    QVERIFY(saveFileBytes(root + QStringLiteral("vornform.swf"), "FWS movie"));
     QVERIFY(
-        writeFileBytes(root + QStringLiteral("ruffle/ruffle.js"), "window.emulatorRan = true;"));
+        saveFileBytes(root + QStringLiteral("ruffle/ruffle.js"), "window.emulatorRan = true;"));
     const QByteArray runtime =
-        readFileBytes(qEnvironmentVariable("FORMELION_APP_DIR") + QStringLiteral("/vornform.js"));
+        fileBytes(qEnvironmentVariable("FORMELION_APP_DIR") + QStringLiteral("/vornform.js"));
     QVERIFY2(!runtime.isEmpty(), "the web runtime of the build is missing");
-    QVERIFY(writeFileBytes(root + QStringLiteral("vornform.js"), runtime));
+    QVERIFY(saveFileBytes(root + QStringLiteral("vornform.js"), runtime));
     setAppFolders(prepareApplicationFolders(root));
     registry_ = std::make_unique<Registry>(root + QStringLiteral("registry.ini"));
 }
@@ -107,7 +107,7 @@ void VisitorViewTest::previewShowsTheNativeFormOrTheMovie() {
     window.preview();
     const QString temp = appFolders().tempFolder;
     QVERIFY(QFile::exists(temp + QStringLiteral("vornform.js")));
-    QVERIFY(readFileBytes(temp + QStringLiteral("myform.html")).contains(kNativeLine));
+    QVERIFY(fileBytes(temp + QStringLiteral("myform.html")).contains(kNativeLine));
 
     auto* preview = window.findChild<TpreviewWindow*>();
     QVERIFY(preview && preview->isVisible());
@@ -120,12 +120,12 @@ void VisitorViewTest::previewShowsTheNativeFormOrTheMovie() {
     auto* showMovie = preview->findChild<QCheckBox*>(QStringLiteral("showMovie"));
     QVERIFY(!showMovie->isChecked());
     showMovie->click();
-    QVERIFY(!readFileBytes(temp + QStringLiteral("myform.html")).contains("<script"));
+    QVERIFY(!fileBytes(temp + QStringLiteral("myform.html")).contains("<script"));
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, emulator).toBool(), 20000);
     QVERIFY(!evaluate(page, nativeForm).toBool());
 
     showMovie->click();
-    QVERIFY(readFileBytes(temp + QStringLiteral("myform.html")).contains(kNativeLine));
+    QVERIFY(fileBytes(temp + QStringLiteral("myform.html")).contains(kNativeLine));
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, nativeForm).toBool(), 20000);
     QVERIFY(!evaluate(page, emulator).toBool());
 }
@@ -153,7 +153,7 @@ void VisitorViewTest::filesWindowChoiceRepublishesTheForm() {
     QTimer::singleShot(0, this, [&] {
         QWidget* files = QApplication::activeModalWidget();
         QVERIFY(files && files->windowTitle() == u"Files");
-        savedPage = readFileBytes(page);
+        savedPage = fileBytes(page);
         for (QRadioButton* option : files->findChildren<QRadioButton*>())
             if (option->text() == choice)
                 option->click();
@@ -163,7 +163,7 @@ void VisitorViewTest::filesWindowChoiceRepublishesTheForm() {
     QVERIFY(window.saveForm());
     QVERIFY(chosen);
     QVERIFY(savedPage.contains(kNativeLine));
-    const QByteArray republished = readFileBytes(page);
+    const QByteArray republished = fileBytes(page);
     QCOMPARE(republished.count("<script"), scriptLine.isEmpty() ? 0 : 1);
     QVERIFY(republished.contains(scriptLine));
 }

@@ -119,6 +119,7 @@ private slots:
     void unwritableTarget();
     void uploadListOrder_data();
     void uploadListOrder();
+    void uploadListNamesThePublishedFiles();
     void handlerTemplateLines_data();
     void handlerTemplateLines();
     void missingHandlerTemplate();
@@ -666,9 +667,33 @@ void TestPublishing::uploadListOrder() {
     form.addButton().isBrowse = true; // plain face
 
     const QStringList rest{"/site/myform.swf",  "/site/myform.xml", "/site/myform.php",
-                           "/site/myform.html", "/site/sky.jpg",    "/pics/photo.jpg",
-                           "/site/send.gif",    "/art/logo.png"};
+                           "/site/myform.html", "/site/sky.jpg",    "/site/photo.jpg",
+                           "/site/send.gif",    "/site/logo.png"};
     QCOMPARE(uploadList(form, {FormRuntime::Flash}), first + rest); // the movie alone
+}
+
+// Pictures are sent from the copies publishing made, which have lower-case names: a picture
+// named with capitals in its own folder is found all the same (names are case-sensitive here).
+void TestPublishing::uploadListNamesThePublishedFiles() {
+    QTemporaryDir pictures, out;
+    writePicture(folderOf(pictures, QStringLiteral("Art")) + QStringLiteral("Logo.PNG"), Qt::red);
+    writePicture(folderOf(pictures) + QStringLiteral("Go.PNG"), Qt::green);
+    ZXFlashForm form(host_);
+    form.settings.saveResults = true;
+    form.settings.resultsFileName = QStringLiteral("Data.txt");
+    ZXFormBkImage& logo = form.addImage();
+    logo.image = QStringLiteral("Logo.PNG");
+    logo.imageFolder = folderOf(pictures, QStringLiteral("Art"));
+    ZXFormButton& go = form.addButton();
+    go.image = QStringLiteral("Go.PNG");
+    go.imageFolder = folderOf(pictures) + QStringLiteral("Go.PNG");
+    form.folder = folderOf(out);
+    publish(form, form.folder);
+
+    const QStringList list = uploadList(form);
+    QVERIFY(list.contains(form.folder + QStringLiteral("logo.png")));
+    for (const QString& path : list)
+        QVERIFY2(path == u"-" || QFile::exists(path), qPrintable(path));
 }
 
 void TestPublishing::handlerTemplateLines_data() {

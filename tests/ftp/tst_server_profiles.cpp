@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +103,7 @@ private slots:
     void badNumberStopsTheLoad_data();
     void badNumberStopsTheLoad();
     void unwritableRegistryReportsErrorOne();
+    void storedPasswordsAreTheUsersAlone();
     void erasingTakesOnlyThatProfilesKey();
     void nameComparisonIsExact();
 };
@@ -370,6 +372,31 @@ void TestServerProfiles::unwritableRegistryReportsErrorOne() {
     QCOMPARE(prompts.notices,
              QStringList{QStringLiteral("Error 1: Could not save the server profiles.")});
     QCOMPARE(store.profiles(), QList<ServerProfileData>{fullProfile()});
+}
+
+// The settings file holds the scrambled passwords: nobody else may read it, not even between
+// its creation and the first write.
+void TestServerProfiles::storedPasswordsAreTheUsersAlone() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/zentorix"));
+    const QString path = folder + QStringLiteral("/formelion.ini");
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto othersMask = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    Registry registry(path);
+    QCOMPARE(QFileInfo(folder).permissions() & othersMask, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(path).permissions() & (ownerOnly | othersMask), ownerOnly);
+
+    ScriptedPrompts prompts;
+    ServerProfileStore store(registry, prompts);
+    ServerProfileData site;
+    site.itemName = QStringLiteral("Site");
+    site.password = QStringLiteral("secret");
+    site.savePassword = true;
+    store.addProfile(site);
+    QVERIFY(store.saveProfiles());
+    QCOMPARE(QFileInfo(path).permissions() & (ownerOnly | othersMask), ownerOnly);
 }
 
 void TestServerProfiles::erasingTakesOnlyThatProfilesKey() {

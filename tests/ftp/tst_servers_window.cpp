@@ -3,6 +3,7 @@
 #include "ftp/server_wizard.h"
 #include "ftp/servers_window.h"
 #include "platform/registry.h"
+#include "platform/widgets/message_box_prompts.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +203,10 @@ private slots:
     void renameChecksTheName_data();
     void renameChecksTheName();
     void deleteAsksAndSelectsANeighbour();
+    void deletingShowsNoProfileButTheNeighbour();
+    void confirmationOpensAboveMySites();
+    void connectAsksForAMissingPassword_data();
+    void connectAsksForAMissingPassword();
     void connectHandsOverTheProfile_data();
     void connectHandsOverTheProfile();
     void closingSavesUnlessByTheCloseBox_data();
@@ -480,10 +486,17 @@ void TestServersWindow::wizardStepsThreeAndFour() {
     QTest::keyClick(w.box("eRemotePath"), Qt::Key_Return);
     QCOMPARE(w.wizard.step(), 4);
 
-    // The proxy settings open modally and the wizard stays on this step.
-    const auto proxyClosed = whenModal<TwindowProxy>([](TwindowProxy& proxy) { proxy.reject(); });
+    // The proxy settings open modally above the wizard (My Sites, below it, stays on top of the
+    // proxy dialog's own parent) and the wizard stays on this step.
+    QWidget* ownerWhileOpen = nullptr;
+    const auto proxyClosed = whenModal<TwindowProxy>([&](TwindowProxy& proxy) {
+        ownerWhileOpen = proxy.parentWidget();
+        proxy.reject();
+    });
     w.click(QStringLiteral("Yes, I use a proxy or socks server."));
     QVERIFY(*proxyClosed);
+    QCOMPARE(ownerWhileOpen, &w.wizard);
+    QCOMPARE(w.proxy.parentWidget(), nullptr); // it outlives the wizard
     QCOMPARE(w.wizard.step(), 4);
     w.click(QStringLiteral("<< Back"));
     QCOMPARE(w.wizard.step(), 3);
@@ -659,6 +672,83 @@ void TestServersWindow::deleteAsksAndSelectsANeighbour() {
     QVERIFY(f.registry.subKeys(kStore).isEmpty());
 }
 
+// While the node goes, the tree moves its selection by the rows it still has; the fields must
+// not show whatever profile the store has at that row meanwhile.
+void TestServersWindow::deletingShowsNoProfileButTheNeighbour() {
+    WindowFixture f(threeSites());
+    f.showActive();
+    f.select(0);
+    QStringList shown;
+    connect(f.box("txtHostName"), &QLineEdit::textChanged, this,
+            [&](const QString& host) { shown << host; });
+    f.prompts.answers = {true};
+    control<QPushButton>(*f.window, "delete")->click();
+    QCOMPARE(shown, QStringList{QStringLiteral("bravo.example")});
+    QCOMPARE(f.window->currentIndex(), 0);
+    QCOMPARE(f.current().itemName, QStringLiteral("Bravo"));
+}
+
+// My Sites stays on top of the other windows: a question that belonged to the main window would
+// open behind it, and the program would look frozen.
+void TestServersWindow::confirmationOpensAboveMySites() {
+    WindowFixture f(threeSites());
+    MessageBoxPrompts prompts;
+    TserversWindow window(
+        f.registry, prompts, [](const ServerProfileData&) {}, f.proxy);
+    QWidget* owner = nullptr;
+    const auto answered = whenModal<QMessageBox>([&](QMessageBox& box) {
+        owner = box.parentWidget();
+        box.button(QMessageBox::No)->click();
+    });
+    QTimer::singleShot(0, &window, [&] {
+        window.findChild<QTreeWidget*>()->setCurrentItem(
+            window.findChild<QTreeWidget*>()->topLevelItem(1));
+        control<QPushButton>(window, "delete")->click();
+        window.hide();
+    });
+    window.exec();
+    QVERIFY(*answered);
+    QCOMPARE(owner, &window);
+    QCOMPARE(window.store().profiles().size(), 3);
+}
+
+void TestServersWindow::connectAsksForAMissingPassword_data() {
+    QTest::addColumn<bool>("savePassword");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("typed, not to be saved") << false << true;
+    QTest::newRow("typed and saved") << true << true;
+    QTest::newRow("called off") << false << false;
+}
+
+// A profile whose password was not saved asks for it instead of logging in without one.
+void TestServersWindow::connectAsksForAMissingPassword() {
+    QFETCH(bool, savePassword);
+    QFETCH(bool, answered);
+    ServerProfileData site = profile(QStringLiteral("Alpha"), QStringLiteral("alpha.example"));
+    site.password.clear();
+    site.savePassword = savePassword;
+    WindowFixture f({site});
+    if (answered)
+        f.prompts.passwords = {QStringLiteral("typed secret")};
+    QTimer::singleShot(0, f.window.get(), [&] {
+        f.select(0);
+        control<QPushButton>(*f.window, "connect")->click();
+        f.window->hide();
+    });
+    f.window->exec();
+
+    QCOMPARE(f.prompts.passwordQuestions,
+             QStringList{QStringLiteral("Password for user Alpha on alpha.example:")});
+    QCOMPARE(f.handedOver.size(), answered ? 1 : 0);
+    if (answered)
+        QCOMPARE(f.handedOver.first().password, QStringLiteral("typed secret"));
+    Registry reread(f.path);
+    ServerProfileStore stored(reread, f.prompts);
+    stored.loadProfiles();
+    QCOMPARE(stored.profiles().first().password,
+             answered && savePassword ? QStringLiteral("typed secret") : QString());
+}
+
 void TestServersWindow::connectHandsOverTheProfile_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<bool>("saves");
@@ -731,20 +821,19 @@ void TestServersWindow::closingSavesUnlessByTheCloseBox() {
 }
 
 void TestServersWindow::positionIsRemembered() {
-    QPoint shownAt;
-    {
-        WindowFixture f(threeSites());
-        f.window->show();
-        f.window->move(123, 77);
-        shownAt = f.window->pos();
-        f.window->hide();
+    WindowFixture f(threeSites());
+    f.window->show();
+    f.window->move(123, 77);
+    const QPoint shownAt = f.window->geometry().topLeft();
+    f.window->hide();
 
+    for (int run = 0; run < 3; ++run) {
         TserversWindow again(
             f.registry, f.prompts, [](const ServerProfileData&) {}, f.proxy);
         again.show();
-        QCOMPARE(again.pos(), shownAt);
+        QCOMPARE(again.geometry().topLeft(), shownAt);
+        again.hide();
     }
-    QCOMPARE(shownAt, QPoint(123, 77));
 }
 
 QTEST_MAIN(TestServersWindow)

@@ -1,5 +1,6 @@
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "elements/bk_image.h"
 #include "elements/button.h"
 #include "ftp/byte_size.h"
 #include "ftp/server_profiles.h"
@@ -8,17 +9,20 @@
 #include "ftp/upload_window_log.h"
 #include "platform/ftp_client.h"
 #include "platform/registry.h"
+#include "test_servers.h"
 #include "test_support.h"
+#include "upload/server_trust.h"
 
-#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -35,65 +39,23 @@ const QString kLoginError =
     QStringLiteral("Login Error: The Username and/or Password supplied are incorrect.\n\r"
                    "Please check your server settings and try again.");
 
-// An FTP server that notes, in the order they happen, every file it receives and every SITE
-// CHMOD it is asked for, as paths below its root.
-const char kServerScript[] = R"(
-import logging, os, sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
-from pyftpdlib.servers import FTPServer
+// Every wait for a server is bounded by this.
+constexpr int kWaitMs = 20000;
 
-root, journal, cert, key = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
-logging.basicConfig(level=logging.ERROR)
+// The files a saved form has in its output folder, as publishing names them.
+const QStringList kFormFiles{QStringLiteral("myform.swf"), QStringLiteral("myform.xml"),
+                             QStringLiteral("myform.php"), QStringLiteral("myform.html"),
+                             QStringLiteral("back.jpg"),   QStringLiteral("logo.png"),
+                             QStringLiteral("go.png")};
 
-def note(line):
-    with open(journal, 'a') as out:
-        out.write(line + '\n')
-
-class Handler(TLS_FTPHandler if cert else FTPHandler):
-    def on_file_received(self, file):
-        note('STORED ' + os.path.relpath(file, root))
-
-    def ftp_SITE_CHMOD(self, path, mode):
-        note('CHMOD %s %s' % (mode, os.path.relpath(path, root)))
-        return super().ftp_SITE_CHMOD(path, mode)
-
-authorizer = DummyAuthorizer()
-authorizer.add_user('bob', 'secret', root, perm='elradfmwMT')
-Handler.authorizer = authorizer
-if cert:
-    Handler.certfile, Handler.keyfile = cert, key
-    Handler.tls_control_required = True
-server = FTPServer(('127.0.0.1', 0), Handler)
-server.ioloop.call_later(120, lambda: os._exit(0))
-print('PORT', server.socket.getsockname()[1], flush=True)
-server.serve_forever()
-)";
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
 // The hex digits of a fingerprint, upper case, whatever separates them.
 QString hexDigits(QString fingerprint) {
     return fingerprint.remove(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]"))).toUpper();
-}
-
-// SHA-256 of the DER bytes inside a PEM certificate, as upper-case hex digits.
-QString pemFingerprint(const QByteArray& pem) {
-    QByteArray body = pem.mid(pem.indexOf('\n') + 1);
-    body = body.left(body.indexOf("-----END"));
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray::fromBase64(body), QCryptographicHash::Sha256)
-            .toHex()
-            .toUpper());
 }
 
 struct LogLine {
@@ -119,63 +81,13 @@ QPushButton* button(const QWidget& window, const QString& caption) {
     return nullptr;
 }
 
-// Our own pyftpdlib server on 127.0.0.1, stopped with the test.
-class TestServer {
-public:
-    explicit TestServer(const QString& work) : work_(work) {
-        QDir(work).mkpath(QStringLiteral("root/site"));
-    }
-    ~TestServer() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-    QString root() const { return work_ + QStringLiteral("/root/"); }
-    QString certificate() const { return work_ + QStringLiteral("/cert.pem"); }
-
-    // A self-signed certificate; false when openssl could not make one.
-    bool makeCertificate() {
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"), keyPath(),
-                       QStringLiteral("-out"), certificate()});
-        return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
-    }
-
-    // The port it listens on, or 0 when it did not start.
-    int start(bool tls = false) {
-        const QString script = work_ + QStringLiteral("/server.py");
-        writeFile(script, kServerScript);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"),
-                       {script, root(), journalPath(), tls ? certificate() : QString(),
-                        tls ? keyPath() : QString()});
-        if (!process_.waitForStarted(10000))
-            return 0;
-        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-        }
-        const QByteArray line = process_.readLine().trimmed();
-        return line.startsWith("PORT ") ? line.mid(5).toInt() : 0;
-    }
-
-    QStringList journal() const {
-        const QString text = QString::fromUtf8(readAll(journalPath()));
-        return text.split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QString keyPath() const { return work_ + QStringLiteral("/key.pem"); }
-    QString journalPath() const { return work_ + QStringLiteral("/journal.txt"); }
-
-    QString work_;
-    QProcess process_;
-};
+QString journalOf(const QString& path) {
+    return QString::fromUtf8(fileBytes(path));
+}
 
 } // namespace
+
+using ServerKind = TestServer::Kind;
 
 class UploadWindowTest : public QObject {
     Q_OBJECT
@@ -188,6 +100,7 @@ private slots:
     void byteSizes_data();
     void byteSizes();
     void logColoursAndPasswordMask();
+    void logKeepsLineStartsInView();
 
     void uploadBeforeConnectingDoesNothing();
     void progressLineAndBar_data();
@@ -196,16 +109,39 @@ private slots:
     void hostNotFound();
 
     void connectsAndMovesBetweenFolders();
+    void wrongPasswordLeavesTheWindowUnconnected_data();
     void wrongPasswordLeavesTheWindowUnconnected();
-    void uploadsResultsFileFirstAndKeepsTheServersCopy_data();
-    void uploadsResultsFileFirstAndKeepsTheServersCopy();
+    void wrongFolderStopsBeforeAnythingIsSent();
+    void uploadsEveryFileOverEachProtocol_data();
+    void uploadsEveryFileOverEachProtocol();
+    void resultsFileGoesFirstAndTheServersCopyStays_data();
+    void resultsFileGoesFirstAndTheServersCopyStays();
+    void failedFileAsksWhetherToGoOn_data();
+    void failedFileAsksWhetherToGoOn();
+    void lostServerIsReportedFileByFile_data();
+    void lostServerIsReportedFileByFile();
+    void quittingDuringAnUploadEndsAtOnce();
     void untrustedCertificateIsTrustedOnlyWhenTheUserSaysSo();
+    void sftpHostKeyIsTrustedOnceAndAChangedOneRefused();
 
 private:
-    void makeForm(const QString& resultsFile);
+    void makeForm(const QString& resultsFile = {});
     std::unique_ptr<TwFTP> makeWindow();
-    ServerProfileData profile(int port, const QString& password = QStringLiteral("secret"));
+    int startServer(ServerKind kind, int protocol = FtpConnection::Ftp,
+                    const QStringList& arguments = {}, const QString& work = {});
+    ServerProfileData profile(int port, ServerKind kind = ServerKind::Pyftpdlib,
+                              int protocol = FtpConnection::Ftp);
+    // Connects the window with the profile; true when it is ready to upload.
+    bool connectWindow(TwFTP& window, const ServerProfileData& site);
+    // Presses "Upload Files Here" and waits for the end of the upload.
+    UploadReport upload(TwFTP& window);
 
+    QString serverRoot() const { return dir_->filePath(QStringLiteral("root")) + u'/'; }
+    QString outFolder() const { return dir_->filePath(QStringLiteral("out")) + u'/'; }
+    QString journal() const { return dir_->filePath(QStringLiteral("journal.txt")); }
+
+    QTemporaryDir home_;
+    TestCertificate certificate_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<RecordingHost> host_;
     std::unique_ptr<ZXFlashForm> form_;
@@ -217,15 +153,21 @@ private:
 
 void UploadWindowTest::initTestCase() {
     QLocale::setDefault(QLocale::c());
+    // known_hosts is read from the home folder: ours, not the user's.
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    certificate_ = makeTestCertificate(home_.path());
+    QVERIFY(!certificate_.fingerprint.isEmpty());
 }
 
 void UploadWindowTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    QVERIFY(QDir().mkpath(serverRoot() + QStringLiteral("site")));
     host_ = std::make_unique<RecordingHost>();
     registry_ = std::make_unique<Registry>(dir_->filePath(QStringLiteral("settings.ini")));
     client_ = std::make_unique<FtpClient>();
-    server_ = std::make_unique<TestServer>(dir_->filePath(QStringLiteral("server")));
+    server_ = std::make_unique<TestServer>();
     prompts_ = ScriptedPrompts();
 }
 
@@ -237,24 +179,25 @@ void UploadWindowTest::cleanup() {
     QLocale::setDefault(QLocale::c());
 }
 
-// A saved form with a background picture and a button picture in its output folder, each file
-// with contents of its own.
+// A saved form with a background picture, an image whose own file has capitals in its name and
+// a button picture, each file in the output folder with contents of its own.
 void UploadWindowTest::makeForm(const QString& resultsFile) {
-    const QString out = dir_->filePath(QStringLiteral("out")) + u'/';
-    QDir().mkpath(out);
     form_ = std::make_unique<ZXFlashForm>(*host_);
-    form_->folder = out;
+    form_->folder = outFolder();
     form_->fileName = QStringLiteral("myform.xml");
     form_->deriveOutputNames();
     form_->settings.saveResults = !resultsFile.isEmpty();
     form_->settings.resultsFileName = resultsFile;
     form_->settings.backgroundImage = QStringLiteral("back.jpg");
+    ZXFormBkImage& logo = form_->addImage();
+    logo.image = QStringLiteral("Logo.PNG");
+    logo.imageFolder = dir_->filePath(QStringLiteral("pictures")) + u'/';
+    QVERIFY(saveFileBytes(logo.imageFolder + logo.image, "the original"));
     form_->addButton().image = QStringLiteral("go.png");
-    for (const char* name :
-         {"myform.swf", "myform.xml", "myform.php", "myform.html", "back.jpg", "go.png"})
-        writeFile(out + QLatin1String(name), QByteArray("local ") + name);
+    for (const QString& name : kFormFiles)
+        QVERIFY(saveFileBytes(outFolder() + name, "local " + name.toUtf8()));
     if (!resultsFile.isEmpty())
-        writeFile(out + resultsFile, "\r\n");
+        QVERIFY(saveFileBytes(outFolder() + resultsFile, "\r\n"));
     currentForm = form_.get();
 }
 
@@ -262,16 +205,51 @@ std::unique_ptr<TwFTP> UploadWindowTest::makeWindow() {
     return std::make_unique<TwFTP>(*client_, prompts_, *registry_);
 }
 
-ServerProfileData UploadWindowTest::profile(int port, const QString& password) {
+int UploadWindowTest::startServer(ServerKind kind, int protocol, const QStringList& arguments,
+                                  const QString& work) {
+    TestServer::Setup setup;
+    setup.kind = kind;
+    setup.protocol = protocol;
+    setup.root = serverRoot();
+    setup.work = work.isEmpty() ? dir_->filePath(QStringLiteral("server")) : work;
+    setup.tls = certificate_;
+    setup.arguments = arguments;
+    if (kind == ServerKind::Pyftpdlib)
+        setup.arguments << QStringLiteral("--journal") << journal();
+    const int port = server_->start(setup);
+    if (port == 0)
+        qWarning("%s", qPrintable(server_->error()));
+    return port;
+}
+
+ServerProfileData UploadWindowTest::profile(int port, ServerKind kind, int protocol) {
     ServerProfileData profile;
     profile.itemName = QStringLiteral("My Site");
     profile.hostName = QStringLiteral("127.0.0.1");
-    profile.userName = QStringLiteral("bob");
-    profile.password = password;
+    profile.anonymous = kind == ServerKind::Vsftpd;
+    profile.userName = server_->login();
+    profile.password = server_->password();
     profile.port = port;
+    profile.protocol = protocol;
     profile.passiveMode = true;
     profile.timeout = 10;
+    profile.hostDirName = QStringLiteral("site");
     return profile;
+}
+
+bool UploadWindowTest::connectWindow(TwFTP& window, const ServerProfileData& site) {
+    QSignalSpy ended(&window, &TwFTP::connectionEnded);
+    window.connectProfile(site.hostName, site.userName, site.password, site, site.port,
+                          site.secure);
+    return ended.wait(kWaitMs) && ended.first().first().toBool() && window.isReady();
+}
+
+UploadReport UploadWindowTest::upload(TwFTP& window) {
+    QSignalSpy ended(&window, &TwFTP::uploadEnded);
+    button(window, QStringLiteral("Upload Files Here"))->click();
+    if (!ended.wait(kWaitMs))
+        return {};
+    return ended.first().first().value<UploadReport>();
 }
 
 void UploadWindowTest::byteSizes_data() {
@@ -340,6 +318,16 @@ void UploadWindowTest::logColoursAndPasswordMask() {
     QCOMPARE(logLines(log).first().color, blue);
 }
 
+void UploadWindowTest::logKeepsLineStartsInView() {
+    UploadLog log;
+    log.resize(300, 200);
+    log.show();
+    log.logUploading(QStringLiteral("/a/long/folder/").repeated(30) + QStringLiteral("form.swf"));
+    log.logLine(QStringLiteral("Connected."));
+    QVERIFY(log.horizontalScrollBar()->maximum() > 0); // the line is wider than the log
+    QCOMPARE(log.horizontalScrollBar()->value(), 0);
+}
+
 void UploadWindowTest::uploadBeforeConnectingDoesNothing() {
     makeForm(QStringLiteral("data.txt"));
     auto window = makeWindow();
@@ -348,6 +336,7 @@ void UploadWindowTest::uploadBeforeConnectingDoesNothing() {
     connect(client_.get(), &FtpClient::commandSent, this, [&] { ++commands; });
 
     button(*window, QStringLiteral("Upload Files Here"))->click();
+    window->uploadFilesHere();
     QTest::qWait(50);
     QVERIFY(window->isVisible());
     QVERIFY(window->findChild<UploadLog*>()->document()->isEmpty());
@@ -407,28 +396,29 @@ void UploadWindowTest::hostNotFound() {
     auto window = makeWindow();
     window->show();
     ServerProfileData site = profile(21);
-    site.hostName = QStringLiteral("no-such-host.invalid");
-    QVERIFY(!window->connectProfile(site.hostName, site.userName, site.password, site, 21, false));
+    site.hostName = QStringLiteral("no..such.host.invalid");
+    QVERIFY(!connectWindow(*window, site));
 
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
              QStringLiteral("Error Connecting"));
     const QList<LogLine> lines = logLines(*window->findChild<UploadLog*>());
     QVERIFY(lines.first().text.startsWith(
-        QStringLiteral("Connecting to no-such-host.invalid         ")));
+        QStringLiteral("Connecting to no..such.host.invalid         ")));
     QCOMPARE(lines.last().text, QStringLiteral("Host not found."));
     QCOMPARE(prompts_.notices, QStringList{kSiteNotFound});
     QCOMPARE(window->windowTitle(), QStringLiteral("Remote Server"));
 }
 
 void UploadWindowTest::connectsAndMovesBetweenFolders() {
-    writeFile(server_->root() + QStringLiteral("readme.txt"), "hello");
-    const int port = server_->start();
-    QVERIFY2(port > 0, "the pyftpdlib server did not start");
+    QVERIFY(saveFileBytes(serverRoot() + QStringLiteral("readme.txt"), "hello"));
+    const int port = startServer(ServerKind::Pyftpdlib);
+    QVERIFY(port > 0);
     auto window = makeWindow();
     window->show();
-    const ServerProfileData site = profile(port);
-    QVERIFY(window->connectProfile(QStringLiteral(" 127.0.0.1 "), site.userName, site.password,
-                                   site, port, false));
+    ServerProfileData site = profile(port);
+    site.hostDirName.clear();
+    site.hostName = QStringLiteral(" 127.0.0.1 ");
+    QVERIFY(connectWindow(*window, site));
 
     QCOMPARE(window->windowTitle(), QStringLiteral("Remote Server - My Site"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
@@ -437,7 +427,7 @@ void UploadWindowTest::connectsAndMovesBetweenFolders() {
     QVERIFY(lines.first().text.startsWith(QStringLiteral("Connecting to  127.0.0.1          ")));
     bool masked = false;
     for (const LogLine& line : lines) {
-        QVERIFY2(!line.text.contains(QStringLiteral("secret")), qPrintable(line.text));
+        QVERIFY2(!line.text.contains(server_->password()), qPrintable(line.text));
         if (line.text == QStringLiteral("PASS ****"))
             masked = line.color == QColor(0x00, 0x00, 0xFF);
     }
@@ -452,48 +442,146 @@ void UploadWindowTest::connectsAndMovesBetweenFolders() {
         shown.sort();
         return shown;
     };
+    const auto open = [&](QListWidgetItem* item) {
+        emit folders->itemDoubleClicked(item);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isReady(), kWaitMs);
+    };
     QCOMPARE(remotePath->text(), QStringLiteral("Remote Path: /"));
     QCOMPARE(names(), (QStringList{QStringLiteral("readme.txt"), QStringLiteral("site")}));
 
-    emit folders->itemDoubleClicked(
-        folders->findItems(QStringLiteral("readme.txt"), Qt::MatchExactly).first());
+    open(folders->findItems(QStringLiteral("readme.txt"), Qt::MatchExactly).first());
     QCOMPARE(remotePath->text(), QStringLiteral("Remote Path: /"));
-    emit folders->itemDoubleClicked(
-        folders->findItems(QStringLiteral("site"), Qt::MatchExactly).first());
+    open(folders->findItems(QStringLiteral("site"), Qt::MatchExactly).first());
     QCOMPARE(remotePath->text(), QStringLiteral("Remote Path: /site/"));
     QCOMPARE(names(), QStringList{QStringLiteral("..")});
-    emit folders->itemDoubleClicked(folders->item(0));
+    open(folders->item(0));
     QCOMPARE(remotePath->text(), QStringLiteral("Remote Path: /"));
 }
 
+void UploadWindowTest::wrongPasswordLeavesTheWindowUnconnected_data() {
+    QTest::addColumn<ServerKind>("kind");
+    QTest::addColumn<int>("protocol");
+    QTest::newRow("FTP") << ServerKind::Pyftpdlib << int(FtpConnection::Ftp);
+    // No 530 reply tells of it: the refusal itself must.
+    QTest::newRow("SFTP") << ServerKind::Sftp << int(FtpConnection::Sftp);
+}
+
 void UploadWindowTest::wrongPasswordLeavesTheWindowUnconnected() {
-    makeForm(QString());
-    const int port = server_->start();
-    QVERIFY2(port > 0, "the pyftpdlib server did not start");
+    QFETCH(ServerKind, kind);
+    QFETCH(int, protocol);
+    makeForm();
+    const int port = startServer(kind, protocol);
+    QVERIFY(port > 0);
     auto window = makeWindow();
     window->show();
-    const ServerProfileData site = profile(port, QStringLiteral("wrong"));
-    QVERIFY(
-        !window->connectProfile(site.hostName, site.userName, site.password, site, port, false));
-    QVERIFY(prompts_.notices.contains(kLoginError));
+    ServerProfileData site = profile(port, kind, protocol);
+    site.password = QStringLiteral("wrong");
+    ServerTrust::forProfile(*registry_, site.itemName).trustHostKey(server_->hostKeyFingerprint());
+    QVERIFY(!connectWindow(*window, site));
+    QCOMPARE(prompts_.notices, QStringList{kLoginError});
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
              QStringLiteral("Error Connecting"));
 
     button(*window, QStringLiteral("Upload Files Here"))->click();
     QTest::qWait(200);
     QVERIFY(window->isVisible());
-    QVERIFY(server_->journal().isEmpty());
+    QVERIFY(QDir(serverRoot() + QStringLiteral("site")).isEmpty());
 }
 
-void UploadWindowTest::uploadsResultsFileFirstAndKeepsTheServersCopy_data() {
+// The folder of the last session must not stay on screen, nor the upload go to the login folder.
+void UploadWindowTest::wrongFolderStopsBeforeAnythingIsSent() {
+    makeForm(QStringLiteral("data.txt"));
+    const int port = startServer(ServerKind::Pyftpdlib);
+    QVERIFY(port > 0);
+    auto window = makeWindow();
+    window->show();
+    ServerProfileData site = profile(port);
+    QVERIFY(connectWindow(*window, site));
+    auto* folders = window->findChild<RemoteFolderView*>();
+    auto* remotePath = window->findChild<QLabel*>(QStringLiteral("remotePath"));
+    QCOMPARE(remotePath->text(), QStringLiteral("Remote Path: /site/"));
+
+    site.hostDirName = QStringLiteral("/no/such/folder");
+    QVERIFY(!connectWindow(*window, site));
+    QCOMPARE(prompts_.notices.size(), 1);
+    QVERIFY2(prompts_.notices.first().contains(QStringLiteral("/no/such/folder")) &&
+                 prompts_.notices.first().contains(QStringLiteral("Nothing was sent")),
+             qPrintable(prompts_.notices.first()));
+    QCOMPARE(remotePath->text(), QStringLiteral("Remote Path:"));
+    QCOMPARE(folders->count(), 0);
+    QVERIFY(!button(*window, QStringLiteral("Upload Files Here"))->isEnabled());
+    window->uploadFilesHere();
+    QTRY_VERIFY_WITH_TIMEOUT(!client_->isConnected(), kWaitMs);
+    QVERIFY(journalOf(journal()).isEmpty());
+}
+
+void UploadWindowTest::uploadsEveryFileOverEachProtocol_data() {
+    QTest::addColumn<ServerKind>("kind");
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<bool>("mayChangeModes");
+
+    QTest::newRow("pyftpdlib") << ServerKind::Pyftpdlib << int(FtpConnection::Ftp) << true;
+    // vsftpd's anonymous login may not change modes: the results file stays as it is, and the
+    // user is told.
+    QTest::newRow("vsftpd") << ServerKind::Vsftpd << int(FtpConnection::Ftp) << false;
+    QTest::newRow("vsftpd, FTP + SSL + Data")
+        << ServerKind::Vsftpd << int(FtpConnection::FtpExplicitTlsData) << false;
+    QTest::newRow("vsftpd, FTP + SSL Implicit")
+        << ServerKind::Vsftpd << int(FtpConnection::FtpImplicitTls) << false;
+    QTest::newRow("proftpd") << ServerKind::Proftpd << int(FtpConnection::Ftp) << true;
+    QTest::newRow("proftpd, FTP + SSL")
+        << ServerKind::Proftpd << int(FtpConnection::FtpExplicitTls) << true;
+    QTest::newRow("proftpd, FTP + SSL + Data")
+        << ServerKind::Proftpd << int(FtpConnection::FtpExplicitTlsData) << true;
+    QTest::newRow("proftpd, FTP + SSL Implicit")
+        << ServerKind::Proftpd << int(FtpConnection::FtpImplicitTls) << true;
+    QTest::newRow("SFTP") << ServerKind::Sftp << int(FtpConnection::Sftp) << true;
+}
+
+void UploadWindowTest::uploadsEveryFileOverEachProtocol() {
+    QFETCH(ServerKind, kind);
+    QFETCH(int, protocol);
+    QFETCH(bool, mayChangeModes);
+    makeForm(QStringLiteral("Data.txt"));
+    const int port = startServer(kind, protocol);
+    QVERIFY(port > 0);
+    auto window = makeWindow();
+    window->show();
+    const ServerProfileData site = profile(port, kind, protocol);
+    ServerTrust trust = ServerTrust::forProfile(*registry_, site.itemName);
+    trust.trustCertificate(certificate_.fingerprint);
+    trust.trustHostKey(server_->hostKeyFingerprint());
+    QVERIFY(connectWindow(*window, site));
+
+    const UploadReport report = upload(*window);
+    QCOMPARE(report.files.size(), kFormFiles.size() + 1);
+    QVERIFY2(report.complete(), qPrintable(report.summary()));
+    QCOMPARE(report.files.first().remoteName, QStringLiteral("Data.txt"));
+    const QString remote = serverRoot() + QStringLiteral("site/");
+    for (const QString& name : kFormFiles)
+        QCOMPARE(fileBytes(remote + name), "local " + name.toUtf8());
+    QCOMPARE(fileBytes(remote + QStringLiteral("Data.txt")), QByteArray("\r\n"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(), QStringLiteral("Done."));
+    QVERIFY(!window->isVisible());
+    if (mayChangeModes) {
+        QCOMPARE(modeOf(remote + QStringLiteral("Data.txt")), 0666);
+        QVERIFY2(prompts_.notices.isEmpty(), qPrintable(prompts_.notices.join(u'\n')));
+    } else {
+        QCOMPARE(prompts_.notices.size(), 1);
+        QVERIFY2(prompts_.notices.first().contains(
+                     QStringLiteral("Data.txt could not be made writable on the server")),
+                 qPrintable(prompts_.notices.first()));
+    }
+}
+
+void UploadWindowTest::resultsFileGoesFirstAndTheServersCopyStays_data() {
     QTest::addColumn<QString>("resultsFile");
     QTest::addColumn<bool>("alreadyOnServer");
     QTest::addColumn<QStringList>("journal");
 
-    const QStringList rest{
-        QStringLiteral("STORED site/myform.swf"), QStringLiteral("STORED site/myform.xml"),
-        QStringLiteral("STORED site/myform.php"), QStringLiteral("STORED site/myform.html"),
-        QStringLiteral("STORED site/back.jpg"),   QStringLiteral("STORED site/go.png")};
+    QStringList rest;
+    for (const QString& name : kFormFiles)
+        rest << QStringLiteral("STORED site/") + name;
     QTest::newRow("results file sent first")
         << QStringLiteral("Data.txt") << false
         << QStringList{QStringLiteral("STORED site/Data.txt"),
@@ -505,82 +593,231 @@ void UploadWindowTest::uploadsResultsFileFirstAndKeepsTheServersCopy_data() {
     QTest::newRow("no results file") << QString() << false << rest;
 }
 
-void UploadWindowTest::uploadsResultsFileFirstAndKeepsTheServersCopy() {
+void UploadWindowTest::resultsFileGoesFirstAndTheServersCopyStays() {
     QFETCH(QString, resultsFile);
     QFETCH(bool, alreadyOnServer);
     QFETCH(QStringList, journal);
 
     makeForm(resultsFile);
-    const QString remote = server_->root() + QStringLiteral("site/");
+    const QString remote = serverRoot() + QStringLiteral("site/");
     if (alreadyOnServer) {
-        writeFile(remote + resultsFile, "collected results\r\n");
+        QVERIFY(saveFileBytes(remote + resultsFile, "collected results\r\n"));
         QFile::setPermissions(remote + resultsFile, QFile::ReadOwner | QFile::WriteOwner);
     }
-    const int port = server_->start();
-    QVERIFY2(port > 0, "the pyftpdlib server did not start");
+    const int port = startServer(ServerKind::Pyftpdlib);
+    QVERIFY(port > 0);
     auto window = makeWindow();
     window->show();
-    ServerProfileData site = profile(port);
-    site.hostDirName = QStringLiteral("/site/");
-    QVERIFY(window->connectProfile(site.hostName, site.userName, site.password, site, port, false));
-    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("remotePath"))->text(),
-             QStringLiteral("Remote Path: /site/"));
+    QVERIFY(connectWindow(*window, profile(port)));
 
-    QPushButton* upload = button(*window, QStringLiteral("Upload Files Here"));
+    QPushButton* uploadButton = button(*window, QStringLiteral("Upload Files Here"));
     QList<bool> enabledDuringTransfer;
     connect(client_.get(), &FtpClient::commandSent, this, [&] {
-        enabledDuringTransfer << (upload->isEnabled() ||
+        enabledDuringTransfer << (uploadButton->isEnabled() ||
                                   window->findChild<RemoteFolderView*>()->isEnabled());
     });
-    upload->click();
-
+    const UploadReport report = upload(*window);
+    QVERIFY2(report.complete(), qPrintable(report.summary()));
     QVERIFY(!window->isVisible());
     QVERIFY(!enabledDuringTransfer.isEmpty());
     QVERIFY(!enabledDuringTransfer.contains(true));
-    QTRY_VERIFY_WITH_TIMEOUT(!client_->isConnected(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(server_->journal(), journal, 10000);
-
-    for (const char* name :
-         {"myform.swf", "myform.xml", "myform.php", "myform.html", "back.jpg", "go.png"})
-        QCOMPARE(readAll(remote + QLatin1String(name)), QByteArray("local ") + name);
+    QCOMPARE(journalOf(this->journal()).split(u'\n', Qt::SkipEmptyParts), journal);
     if (!resultsFile.isEmpty()) {
-        QCOMPARE(readAll(remote + resultsFile),
+        QCOMPARE(report.files.first().status,
+                 alreadyOnServer ? UploadedFile::Kept : UploadedFile::Arrived);
+        QCOMPARE(fileBytes(remote + resultsFile),
                  alreadyOnServer ? QByteArray("collected results\r\n") : QByteArray("\r\n"));
-        struct stat info;
-        QCOMPARE(::stat(QFile::encodeName(remote + resultsFile).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, mode_t(0666));
+        QCOMPARE(modeOf(remote + resultsFile), 0666);
     }
 }
 
-void UploadWindowTest::untrustedCertificateIsTrustedOnlyWhenTheUserSaysSo() {
-    QVERIFY2(server_->makeCertificate(), "openssl could not make a certificate");
-    const int port = server_->start(true);
-    QVERIFY2(port > 0, "the pyftpdlib server did not start");
-    const QString expected = pemFingerprint(readAll(server_->certificate()));
+void UploadWindowTest::failedFileAsksWhetherToGoOn_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("the user goes on") << true;
+    QTest::newRow("the user stops") << false;
+}
 
+// A file missing from the output folder fails; the connection holds, so the user chooses.
+void UploadWindowTest::failedFileAsksWhetherToGoOn() {
+    QFETCH(bool, goOn);
+    makeForm();
+    QVERIFY(QFile::remove(outFolder() + QStringLiteral("myform.php")));
+    const int port = startServer(ServerKind::Pyftpdlib);
+    QVERIFY(port > 0);
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(connectWindow(*window, profile(port)));
+
+    prompts_.answers = {goOn};
+    const UploadReport report = upload(*window);
+    QCOMPARE(prompts_.asked.size(), 1);
+    QVERIFY2(prompts_.asked.first().startsWith(
+                 QStringLiteral("myform.php could not be read on this computer")),
+             qPrintable(prompts_.asked.first()));
+    QVERIFY(!report.complete());
+    QCOMPARE(prompts_.notices, QStringList{report.summary()});
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
+             QStringLiteral("Upload incomplete"));
+    QVERIFY(window->isReady()); // connected still: the user may try again
+
+    const QString remote = serverRoot() + QStringLiteral("site/");
+    QVERIFY(QFile::exists(remote + QStringLiteral("myform.xml")));
+    QCOMPARE(QFile::exists(remote + QStringLiteral("myform.html")), goOn);
+    QCOMPARE(report.files.last().status, goOn ? UploadedFile::Arrived : UploadedFile::NotSent);
+    QVERIFY(report.summary().contains(goOn ? QStringLiteral("6 of 7 files arrived")
+                                           : QStringLiteral("2 of 7 files arrived")));
+}
+
+void UploadWindowTest::lostServerIsReportedFileByFile_data() {
+    QTest::addColumn<QStringList>("misbehaviour"); // of the server; reading slowly: killed
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("server killed in the middle of a file")
+        << QStringList{QStringLiteral("--read-limit"), QStringLiteral("4194304")}
+        << QStringLiteral("The server closed the connection while sending "
+                          "myform.swf.");
+    QTest::newRow("server stops reading")
+        << QStringList{QStringLiteral("--stall-after"), QStringLiteral("1048576")}
+        << QStringLiteral("The server stopped answering while sending myform.swf.");
+}
+
+void UploadWindowTest::lostServerIsReportedFileByFile() {
+    QFETCH(QStringList, misbehaviour);
+    QFETCH(QString, cause);
+    makeForm(QStringLiteral("data.txt"));
+    // More than the socket buffers hold, so that a server that stops reading stops the transfer.
+    QVERIFY(saveFileBytes(outFolder() + QStringLiteral("myform.swf"),
+                          QByteArray(48 * 1024 * 1024, 'm')));
+    const int port = startServer(ServerKind::Pyftpdlib, FtpConnection::Ftp, misbehaviour);
+    QVERIFY(port > 0);
     auto window = makeWindow();
     window->show();
     ServerProfileData site = profile(port);
-    site.protocol = FtpConnection::FtpExplicitTls;
-    const QString key = TwFTP::trustedCertificateKey(site.itemName);
+    site.timeout = 2; // how long a stalled server is given
+    QVERIFY(connectWindow(*window, site));
+    if (misbehaviour.first() == u"--read-limit") {
+        connect(client_.get(), &FtpClient::progress, this, [this](qint64 position) {
+            if (position > 8 * 1024 * 1024)
+                server_->kill();
+        });
+    }
+
+    const UploadReport report = upload(*window);
+    QVERIFY(!report.complete());
+    QCOMPARE(report.files.at(0).status, UploadedFile::Arrived); // the results file went first
+    QCOMPARE(report.files.at(1).status, UploadedFile::Failed);
+    QCOMPARE(report.files.at(1).reason, cause);
+    for (qsizetype i = 2; i < report.files.size(); ++i) {
+        QCOMPARE(report.files.at(i).status, UploadedFile::NotSent);
+        QCOMPARE(report.files.at(i).reason,
+                 report.files.at(i).remoteName +
+                     QStringLiteral(" was not sent: the connection to the server was lost."));
+    }
+    // No question: with the connection gone there is nothing to go on with.
+    QVERIFY(prompts_.asked.isEmpty());
+    QCOMPARE(prompts_.notices, QStringList{report.summary()});
+    QVERIFY(report.summary().startsWith(
+        QStringLiteral("The upload did not finish: 1 of 8 files arrived complete.")));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
+             QStringLiteral("Upload incomplete"));
+    QVERIFY(!window->isReady());
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("remotePath"))->text(),
+             QStringLiteral("Remote Path:"));
+}
+
+// Quitting the program while a file goes to a server that stopped reading: the upload does not
+// hold the program (no wait of its own runs), and the client ends at once, long before the
+// profile's time-out.
+void UploadWindowTest::quittingDuringAnUploadEndsAtOnce() {
+    makeForm();
+    QVERIFY(saveFileBytes(outFolder() + QStringLiteral("myform.swf"),
+                          QByteArray(48 * 1024 * 1024, 'm')));
+    const int port = startServer(ServerKind::Pyftpdlib, FtpConnection::Ftp,
+                                 {QStringLiteral("--stall-after"), QStringLiteral("1048576")});
+    QVERIFY(port > 0);
+    auto window = makeWindow();
+    window->show();
+    ServerProfileData site = profile(port);
+    site.timeout = 60;
+    QVERIFY(connectWindow(*window, site));
+    QSignalSpy ended(window.get(), &TwFTP::uploadEnded);
+    QSignalSpy progress(client_.get(), &FtpClient::progress);
+
+    button(*window, QStringLiteral("Upload Files Here"))->click();
+    QVERIFY(ended.isEmpty()); // the press came back while the upload goes on
+    QVERIFY(progress.wait(kWaitMs));
+    QTest::qWait(300);
+
+    // The main window goes first with the client it owns, then its child windows.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client_.reset();
+    window.reset();
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+}
+
+void UploadWindowTest::untrustedCertificateIsTrustedOnlyWhenTheUserSaysSo() {
+    const int port = startServer(ServerKind::Pyftpdlib, FtpConnection::FtpExplicitTls);
+    QVERIFY(port > 0);
+    const QString expected = hexDigits(certificate_.fingerprint);
+
+    auto window = makeWindow();
+    window->show();
+    const ServerProfileData site =
+        profile(port, ServerKind::Pyftpdlib, FtpConnection::FtpExplicitTls);
+    const ServerTrust trust = ServerTrust::forProfile(*registry_, site.itemName);
 
     // No: nothing is stored and the window stays unconnected.
     prompts_.answers = {false};
-    QVERIFY(
-        !window->connectProfile(site.hostName, site.userName, site.password, site, port, false));
+    QVERIFY(!connectWindow(*window, site));
     QCOMPARE(prompts_.asked.size(), 1);
     QVERIFY(hexDigits(prompts_.asked.first()).contains(expected));
-    QVERIFY(!registry_->contains(key, TwFTP::trustedCertificateValue));
+    QVERIFY(trust.certificate().isEmpty());
 
     // Yes: stored with the profile and connected.
     prompts_.answers = {true};
-    QVERIFY(window->connectProfile(site.hostName, site.userName, site.password, site, port, false));
+    QVERIFY(connectWindow(*window, site));
     QCOMPARE(prompts_.asked.size(), 2);
-    QCOMPARE(hexDigits(registry_->value(key, TwFTP::trustedCertificateValue)), expected);
+    QCOMPARE(hexDigits(trust.certificate()), expected);
 
     // Next time the stored trust is enough.
-    QVERIFY(window->connectProfile(site.hostName, site.userName, site.password, site, port, false));
+    QVERIFY(connectWindow(*window, site));
     QCOMPARE(prompts_.asked.size(), 2);
+}
+
+void UploadWindowTest::sftpHostKeyIsTrustedOnceAndAChangedOneRefused() {
+    makeForm();
+    const QString firstKey = dir_->filePath(QStringLiteral("first-key"));
+    int port = startServer(ServerKind::Sftp, FtpConnection::Sftp, {}, firstKey);
+    QVERIFY(port > 0);
+    const QString fingerprint = server_->hostKeyFingerprint();
+    auto window = makeWindow();
+    window->show();
+    ServerProfileData site = profile(port, ServerKind::Sftp, FtpConnection::Sftp);
+
+    prompts_.answers = {true};
+    QVERIFY(connectWindow(*window, site));
+    QCOMPARE(prompts_.asked.size(), 1);
+    QVERIFY2(prompts_.asked.first().contains(fingerprint), qPrintable(prompts_.asked.first()));
+    QCOMPARE(ServerTrust::forProfile(*registry_, site.itemName).hostKey(), fingerprint);
+    QVERIFY(connectWindow(*window, site)); // trusted now: no question
+    QCOMPARE(prompts_.asked.size(), 1);
+
+    // The same site answered by a server with another key: refused, with a warning, no question.
+    port = startServer(ServerKind::Sftp, FtpConnection::Sftp, {},
+                       dir_->filePath(QStringLiteral("second-key")));
+    QVERIFY(port > 0);
+    site.port = port;
+    prompts_.answers = {true};
+    QVERIFY(!connectWindow(*window, site));
+    QCOMPARE(prompts_.asked.size(), 1);
+    QCOMPARE(prompts_.notices.size(), 1);
+    QVERIFY2(prompts_.notices.first().startsWith(
+                 QStringLiteral("WARNING: The host key of 127.0.0.1 has changed!")),
+             qPrintable(prompts_.notices.first()));
+    QCOMPARE(ServerTrust::forProfile(*registry_, site.itemName).hostKey(), fingerprint);
+    QVERIFY(!window->isReady());
 }
 
 QTEST_MAIN(UploadWindowTest)

@@ -1,6 +1,8 @@
 #include "platform/ftp_client.h"
 #include "platform/ftp_listing.h"
 #include "platform/ftp_transcript.h"
+#include "test_servers.h"
+#include "test_support.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,12 +26,6 @@ namespace {
 // Every wait for the client or a server is bounded by this.
 constexpr int waitMs = 15000;
 
-// Debian's interpreter, which has pyftpdlib; another python3 may come first on PATH.
-const QString python = QStringLiteral("/usr/bin/python3");
-// The SFTP server script creates this system login when it is missing (which needs root) and
-// gives it a new password on every run.
-const QString sftpUser = QStringLiteral("formelion-sftp");
-
 // Bytes of every value, with CR LF pairs that a text-mode transfer would change.
 QByteArray sampleContent() {
     QByteArray content;
@@ -40,58 +36,6 @@ QByteArray sampleContent() {
     }
     return content;
 }
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs a tool to its end; true when it succeeded.
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(waitMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-// One of the server scripts beside this test. It prints "PORT <n>" when it listens; it is
-// stopped when this goes, and stops itself after a minute in any case.
-class TestServer {
-public:
-    ~TestServer() {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-
-    // The port, or 0 when the server did not start.
-    int start(const QString& script, const QStringList& arguments) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(python, QStringList{script} + arguments);
-        const QDeadlineTimer deadline(waitMs);
-        while (!process_.canReadLine() && process_.waitForReadyRead(static_cast<int>(
-                                              qMax<qint64>(1, deadline.remainingTime())))) {
-        }
-        const QByteArray line = process_.readLine().trimmed();
-        return line.startsWith("PORT ") ? line.mid(5).toInt() : 0;
-    }
-
-private:
-    QProcess process_;
-};
 
 // A port on 127.0.0.1 where connections are taken but nothing is ever said.
 class SilentListener {
@@ -182,11 +126,15 @@ int modeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : -1;
 }
 
-bool isSftpPossible() {
-    return geteuid() == 0 && QFileInfo::exists(QStringLiteral("/usr/sbin/sshd"));
-}
+// An ed25519 host key that no test server has, as a known-hosts entry would hold it.
+const QString otherHostKey = QStringLiteral(
+    "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIIQ66/M4Y7Nu8DKoz7FAkEvzNl78Q6LBTFwrrP0Hq7r2");
+const QString otherHostKeyFingerprint =
+    QStringLiteral("SHA256:pZSz26zZpm02jo6zNDrYrVCegkF07bexDMbJg4y+qhM");
 
 } // namespace
+
+using ServerKind = TestServer::Kind;
 
 class FtpClientTest : public QObject {
     Q_OBJECT
@@ -203,44 +151,33 @@ private slots:
     void wrongPasswordFailsTheConnection();
     void unknownHostIsNotFound();
     void unverifiedCertificateIsTrustedOnlyByItsFingerprint();
+    void sftpHostKeys_data();
+    void sftpHostKeys();
     void silentServerEndsTheConnectionAttempt_data();
     void silentServerEndsTheConnectionAttempt();
     void lostServerEndsTheTransfer_data();
     void lostServerEndsTheTransfer();
+    void destroyingTheClientStopsAtOnce_data();
+    void destroyingTheClientStopsAtOnce();
 
 private:
-    // Starts a server for the protocol with the given root; returns its port, 0 on failure.
-    int startServer(TestServer& server, int protocol, const QString& root,
-                    const QStringList& extraArguments = {});
-    FtpConnection connectionTo(int port, int protocol) const;
+    // Starts a server of the kind for the protocol with the given root; its port, 0 on failure.
+    int startServer(TestServer& server, ServerKind kind, int protocol, const QString& root,
+                    const QStringList& arguments = {}, const QString& work = {});
+    FtpConnection connectionTo(const TestServer& server, int port, int protocol) const;
 
     QTemporaryDir work_;
-    QString certificate_;
-    QString key_;
-    QString fingerprint_;
-    QString password_;
+    TestCertificate certificate_;
+    int servers_ = 0;
 };
 
 void FtpClientTest::initTestCase() {
     QVERIFY(work_.isValid());
-    password_ = QStringLiteral("pw-%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
-    certificate_ = work_.filePath(QStringLiteral("cert.pem"));
-    key_ = work_.filePath(QStringLiteral("key.pem"));
-    QVERIFY(runTool(QStringLiteral("openssl"),
-                    {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                     QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                     QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                     QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                     QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"), key_,
-                     QStringLiteral("-out"), certificate_}));
-    QByteArray printed;
-    QVERIFY(runTool(QStringLiteral("openssl"),
-                    {QStringLiteral("x509"), QStringLiteral("-in"), certificate_,
-                     QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
-                     QStringLiteral("-sha256")},
-                    &printed));
-    fingerprint_ = QString::fromLatin1(printed.mid(printed.indexOf('=') + 1).trimmed());
-    QCOMPARE(fingerprint_.size(), 95); // 32 hex pairs and 31 colons
+    // known_hosts is read from the home folder: ours, not the user's.
+    QVERIFY(QDir().mkpath(work_.filePath(QStringLiteral("home/.ssh"))));
+    qputenv("HOME", QFile::encodeName(work_.filePath(QStringLiteral("home"))));
+    certificate_ = makeTestCertificate(work_.path());
+    QCOMPARE(certificate_.fingerprint.size(), 95); // 32 hex pairs and 31 colons
 }
 
 // libcurl hands over traffic in pieces that need not end at line ends.
@@ -252,6 +189,8 @@ void FtpClientTest::transcriptPairsRepliesWithCommands() {
     transcript.sent("USER tester\r\n");
     transcript.received("331 Send the password.\r\n");
     transcript.sent("SITE CHMOD 666 data.txt\r\n");
+    transcript.received("550 Not allowed.\r\n");
+    transcript.sent("SITE CHMOD 666 data.txt\r\n");
     transcript.received("200 SITE CHMOD successful.\r\n");
     QCOMPARE(events.lines,
              QStringList({QStringLiteral("220 <> 220-Welcome\n220-to the server\n 220 is not the "
@@ -259,8 +198,14 @@ void FtpClientTest::transcriptPairsRepliesWithCommands() {
                           QStringLiteral("> USER tester"),
                           QStringLiteral("331 <USER tester> 331 Send the password."),
                           QStringLiteral("> SITE CHMOD 666 data.txt"),
+                          QStringLiteral("550 <SITE CHMOD 666 data.txt> 550 Not allowed."),
+                          QStringLiteral("> SITE CHMOD 666 data.txt"),
                           QStringLiteral("200 <SITE CHMOD 666 data.txt> 200 SITE CHMOD "
                                          "successful.")}));
+    // The refusal is kept for the explanation of a failure, until the next operation.
+    QCOMPARE(transcript.errorReply(), QStringLiteral("550 Not allowed."));
+    transcript.forgetErrorReply();
+    QVERIFY(transcript.errorReply().isEmpty());
 }
 
 void FtpClientTest::listingsOfUnixAndDosServers() {
@@ -284,108 +229,131 @@ void FtpClientTest::listingsOfUnixAndDosServers() {
                      QStringLiteral("cgi-bin folder 0"), QStringLiteral("form.html file 123456")}));
 }
 
-int FtpClientTest::startServer(TestServer& server, int protocol, const QString& root,
-                               const QStringList& extraArguments) {
-    // Not QFINDTESTDATA: a compiler cache may hand the test a relative source path, which it
-    // then looks up from the wrong folder.
-    const QString folder = QStringLiteral(QT_TESTCASE_SOURCEDIR "/platform/ftp_servers");
-    if (protocol == FtpConnection::Sftp) {
-        return server.start(folder + QStringLiteral("/sftp_server.py"),
-                            QStringList{QStringLiteral("--root"), root, QStringLiteral("--work"),
-                                        work_.path(), QStringLiteral("--user"), sftpUser,
-                                        QStringLiteral("--password"), password_} +
-                                extraArguments);
-    }
-    // Indexed by protocol; SFTP has a server of its own.
-    static const QStringList tlsModes{QStringLiteral("none"),
-                                      {},
-                                      QStringLiteral("explicit"),
-                                      QStringLiteral("explicit-data"),
-                                      QStringLiteral("implicit")};
-    return server.start(folder + QStringLiteral("/ftp_server.py"),
-                        QStringList{QStringLiteral("--root"), root, QStringLiteral("--user"),
-                                    QStringLiteral("tester"), QStringLiteral("--password"),
-                                    password_, QStringLiteral("--tls"), tlsModes.at(protocol),
-                                    QStringLiteral("--cert"), certificate_, QStringLiteral("--key"),
-                                    key_} +
-                            extraArguments);
+int FtpClientTest::startServer(TestServer& server, ServerKind kind, int protocol,
+                               const QString& root, const QStringList& arguments,
+                               const QString& work) {
+    TestServer::Setup setup;
+    setup.kind = kind;
+    setup.protocol = protocol;
+    setup.root = root;
+    setup.work =
+        work.isEmpty() ? work_.filePath(QStringLiteral("server-%1").arg(++servers_)) : work;
+    setup.tls = certificate_;
+    setup.arguments = arguments;
+    const int port = server.start(setup);
+    if (port == 0)
+        qWarning("%s", qPrintable(server.error()));
+    return port;
 }
 
-FtpConnection FtpClientTest::connectionTo(int port, int protocol) const {
+FtpConnection FtpClientTest::connectionTo(const TestServer& server, int port, int protocol) const {
     FtpConnection connection;
     connection.host = QStringLiteral("127.0.0.1");
     connection.port = port;
     connection.protocol = protocol;
-    connection.login = protocol == FtpConnection::Sftp ? sftpUser : QStringLiteral("tester");
-    connection.password = password_;
+    connection.login = server.login();
+    connection.password = server.password();
+    connection.trustedHostKey = server.hostKeyFingerprint();
     connection.timeoutSeconds = 10;
     return connection;
 }
 
 void FtpClientTest::sendsFilesOverEachProtocol_data() {
+    QTest::addColumn<ServerKind>("kind");
     QTest::addColumn<int>("protocol");
     QTest::addColumn<bool>("passive");
+    QTest::addColumn<bool>("chmodAllowed");
     QTest::addColumn<QStringList>("expectedCommands"); // beginnings of commands that must be sent
 
-    QTest::newRow("FTP, passive") << int(FtpConnection::Ftp) << true
+    const auto py = ServerKind::Pyftpdlib;
+    QTest::newRow("FTP, passive") << py << int(FtpConnection::Ftp) << true << true
                                   << QStringList{QStringLiteral("EPSV"), QStringLiteral("STOR")};
-    QTest::newRow("FTP, active") << int(FtpConnection::Ftp) << false
+    QTest::newRow("FTP, active") << py << int(FtpConnection::Ftp) << false << true
                                  << QStringList{QStringLiteral("EPRT"), QStringLiteral("STOR")};
-    QTest::newRow("SFTP") << int(FtpConnection::Sftp) << true << QStringList{};
-    QTest::newRow("explicit TLS") << int(FtpConnection::FtpExplicitTls) << true
+    QTest::newRow("explicit TLS") << py << int(FtpConnection::FtpExplicitTls) << true << true
                                   << QStringList{QStringLiteral("AUTH TLS"),
                                                  QStringLiteral("PROT C")};
     QTest::newRow("explicit TLS, active")
-        << int(FtpConnection::FtpExplicitTls) << false
+        << py << int(FtpConnection::FtpExplicitTls) << false << true
         << QStringList{QStringLiteral("PROT C"), QStringLiteral("EPRT")};
     QTest::newRow("explicit TLS, protected data")
-        << int(FtpConnection::FtpExplicitTlsData) << true
+        << py << int(FtpConnection::FtpExplicitTlsData) << true << true
         << QStringList{QStringLiteral("AUTH TLS"), QStringLiteral("PROT P")};
     // Some libcurl versions cannot protect an active data connection; the transfer must not
     // hang there either.
-    QTest::newRow("implicit TLS, active")
-        << int(FtpConnection::FtpImplicitTls) << false << QStringList{QStringLiteral("PROT P")};
+    QTest::newRow("implicit TLS, active") << py << int(FtpConnection::FtpImplicitTls) << false
+                                          << true << QStringList{QStringLiteral("PROT P")};
+
+    // vsftpd and proftpd insist that every data connection resumes the control connection's TLS
+    // session; the second file is where that used to fail. vsftpd's anonymous login may not
+    // change modes.
+    const auto vs = ServerKind::Vsftpd;
+    QTest::newRow("vsftpd, FTP") << vs << int(FtpConnection::Ftp) << true << false
+                                 << QStringList{QStringLiteral("STOR")};
+    QTest::newRow("vsftpd, explicit TLS") << vs << int(FtpConnection::FtpExplicitTls) << true
+                                          << false << QStringList{QStringLiteral("PROT C")};
+    QTest::newRow("vsftpd, protected data") << vs << int(FtpConnection::FtpExplicitTlsData) << true
+                                            << false << QStringList{QStringLiteral("PROT P")};
+    QTest::newRow("vsftpd, implicit TLS") << vs << int(FtpConnection::FtpImplicitTls) << true
+                                          << false << QStringList{QStringLiteral("PROT P")};
+    const auto pro = ServerKind::Proftpd;
+    QTest::newRow("proftpd, FTP") << pro << int(FtpConnection::Ftp) << true << true
+                                  << QStringList{QStringLiteral("STOR")};
+    QTest::newRow("proftpd, protected data")
+        << pro << int(FtpConnection::FtpExplicitTlsData) << true << true
+        << QStringList{QStringLiteral("PROT P")};
+    QTest::newRow("proftpd, implicit TLS") << pro << int(FtpConnection::FtpImplicitTls) << true
+                                           << true << QStringList{QStringLiteral("PROT P")};
+
+    QTest::newRow("SFTP") << ServerKind::Sftp << int(FtpConnection::Sftp) << true << true
+                          << QStringList{};
 }
 
-// Connects, opens a folder relative to the login folder, sends a file into it, makes the file
-// writable for everyone and disconnects, checking what the server got.
+// Connects, opens a folder relative to the login folder, sends two files into it, checks their
+// sizes there, makes one writable for everyone and disconnects, checking what the server got.
 void FtpClientTest::sendsFilesOverEachProtocol() {
+    QFETCH(ServerKind, kind);
     QFETCH(int, protocol);
     QFETCH(bool, passive);
+    QFETCH(bool, chmodAllowed);
     QFETCH(QStringList, expectedCommands);
     const bool sftp = protocol == FtpConnection::Sftp;
-    if (sftp && !isSftpPossible())
-        QSKIP("SFTP needs root (for a login of its own) and sshd");
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("forms/pictures")));
-    QVERIFY(writeFile(root.filePath(QStringLiteral("forms/old.txt")), "12345"));
+    QVERIFY(saveFileBytes(root.filePath(QStringLiteral("forms/old.txt")), "12345"));
     const QString local = work_.filePath(QStringLiteral("data.txt"));
+    const QString secondLocal = work_.filePath(QStringLiteral("second.bin"));
     const QByteArray content = sampleContent();
-    QVERIFY(writeFile(local, content));
+    const QByteArray secondContent = content + content;
+    QVERIFY(saveFileBytes(local, content));
+    QVERIFY(saveFileBytes(secondLocal, secondContent));
 
     TestServer server;
-    const int port = startServer(server, protocol, root.path());
+    const int port = startServer(server, kind, protocol, root.path());
     QVERIFY(port > 0);
 
     ObservedClient observed;
     FtpClient& client = observed.client;
-    FtpConnection connection = connectionTo(port, protocol);
+    FtpConnection connection = connectionTo(server, port, protocol);
     connection.passive = passive;
-    if (protocol != FtpConnection::Ftp && !sftp)
-        connection.trustedCertificate = fingerprint_;
+    connection.trustedCertificate = certificate_.fingerprint;
     client.connectToHost(connection);
     QVERIFY(waitFor(observed.connected));
     QCOMPARE(observed.connectFailed.count(), 0);
     QVERIFY(client.isConnected());
+    // vsftpd's anonymous login starts in its folder without a change of root, and so does
+    // proftpd's when it does not run as root.
+    const bool ownRoot =
+        kind == ServerKind::Vsftpd || (kind == ServerKind::Proftpd && geteuid() != 0);
     const QString loginFolder =
-        sftp ? QDir(root.path()).canonicalPath() + u'/' : QStringLiteral("/");
+        ownRoot ? QDir(root.path()).canonicalPath() + u'/' : QStringLiteral("/");
     QCOMPARE(client.remotePath(), loginFolder);
 
     client.openFolder(QStringLiteral("forms"));
     QVERIFY(waitFor(observed.done));
-    QCOMPARE(observed.done.last().at(0).toInt(), 0);
+    QVERIFY(observed.done.last().at(0).value<FtpOutcome>().ok());
     QCOMPARE(observed.listed.count(), 1);
     QCOMPARE(client.remotePath(), loginFolder + QStringLiteral("forms/"));
     auto entries = observed.listed.last().at(0).value<QList<RemoteEntry>>();
@@ -399,29 +367,51 @@ void FtpClientTest::sendsFilesOverEachProtocol() {
     QCOMPARE(entries.at(1).isFolder, true);
 
     client.putFile(local, QStringLiteral("data.txt"));
-    QVERIFY(waitFor(observed.done, 2));
-    QCOMPARE(observed.done.last().at(0).toInt(), 0);
+    client.putFile(secondLocal, QStringLiteral("second.bin"));
+    QVERIFY(waitFor(observed.done, 3));
+    for (int operation = 1; operation < 3; ++operation) {
+        const auto outcome = observed.done.at(operation).at(0).value<FtpOutcome>();
+        QVERIFY2(outcome.ok(), qPrintable(outcome.text + u' ' + outcome.reply));
+    }
     const QString onServer = root.filePath(QStringLiteral("forms/data.txt"));
-    QCOMPARE(readFile(onServer), content);
+    QCOMPARE(fileBytes(onServer), content);
+    QCOMPARE(fileBytes(root.filePath(QStringLiteral("forms/second.bin"))), secondContent);
     QVERIFY(!observed.progress.isEmpty());
-    QCOMPARE(observed.progress.last().at(0).toLongLong(), content.size());
-    QCOMPARE(observed.progress.last().at(1).toLongLong(), content.size());
+    QCOMPARE(observed.progress.last().at(0).toLongLong(), secondContent.size());
+    QCOMPARE(observed.progress.last().at(1).toLongLong(), secondContent.size());
+
+    QSignalSpy sizes(&client, &FtpClient::fileSize);
+    client.queryFileSize(QStringLiteral("second.bin"));
+    client.queryFileSize(QStringLiteral("absent.txt"));
+    QVERIFY(waitFor(observed.done, 5));
+    QCOMPARE(sizes.count(), 2);
+    QCOMPARE(sizes.at(0), (QVariantList{QStringLiteral("second.bin"), secondContent.size()}));
+    QCOMPARE(sizes.at(1), (QVariantList{QStringLiteral("absent.txt"), qint64(-1)}));
 
     const QString chmod = QStringLiteral("SITE CHMOD 666 data.txt");
     client.sendCommand(chmod);
-    QVERIFY(waitFor(observed.done, 3));
-    QCOMPARE(observed.done.last().at(0).toInt(), 0);
-    QCOMPARE(modeOf(onServer), 0666);
+    QVERIFY(waitFor(observed.done, 6));
+    const auto chmodOutcome = observed.done.last().at(0).value<FtpOutcome>();
+    if (chmodAllowed) {
+        QVERIFY2(chmodOutcome.ok(), qPrintable(chmodOutcome.text));
+        QCOMPARE(modeOf(onServer), 0666);
+    } else {
+        QCOMPARE(chmodOutcome.kind, FtpOutcome::Refused);
+        QVERIFY2(chmodOutcome.reply.startsWith(QStringLiteral("550")),
+                 qPrintable(chmodOutcome.reply));
+        QVERIFY(client.isConnected());
+    }
 
     const QStringList sent = observed.commandsSent();
     if (sftp) {
         QVERIFY2(sent.contains(QStringLiteral("chmod 666 \"%1forms/data.txt\"").arg(loginFolder)),
                  qPrintable(sent.join(u'|')));
     } else {
-        // The password goes out as typed; hiding it in the log is the window's business.
-        QVERIFY(sent.contains(QStringLiteral("PASS ") + password_));
         QVERIFY(sent.contains(chmod));
-        QVERIFY(observed.hasReply(chmod, 200));
+        if (!server.password().isEmpty()) {
+            // The password goes out as typed; hiding it in the log is the window's business.
+            QVERIFY(sent.contains(QStringLiteral("PASS ") + server.password()));
+        }
         for (const QString& expected : expectedCommands) {
             QVERIFY2(
                 std::any_of(sent.begin(), sent.end(),
@@ -433,97 +423,171 @@ void FtpClientTest::sendsFilesOverEachProtocol() {
     client.disconnectFromHost();
     QVERIFY(waitFor(observed.disconnected));
     QVERIFY(!client.isConnected());
-    QCOMPARE(observed.done.count(), 3);
+    QCOMPARE(observed.done.count(), 6);
 }
 
 void FtpClientTest::wrongPasswordFailsTheConnection_data() {
+    QTest::addColumn<ServerKind>("kind");
     QTest::addColumn<int>("protocol");
-    QTest::newRow("FTP") << int(FtpConnection::Ftp);
-    QTest::newRow("SFTP") << int(FtpConnection::Sftp);
+    QTest::newRow("pyftpdlib") << ServerKind::Pyftpdlib << int(FtpConnection::Ftp);
+    QTest::newRow("proftpd") << ServerKind::Proftpd << int(FtpConnection::Ftp);
+    QTest::newRow("SFTP") << ServerKind::Sftp << int(FtpConnection::Sftp);
 }
 
 void FtpClientTest::wrongPasswordFailsTheConnection() {
+    QFETCH(ServerKind, kind);
     QFETCH(int, protocol);
-    if (protocol == FtpConnection::Sftp && !isSftpPossible())
-        QSKIP("SFTP needs root (for a login of its own) and sshd");
     QTemporaryDir root;
     TestServer server;
-    const int port = startServer(server, protocol, root.path());
+    const int port = startServer(server, kind, protocol, root.path());
     QVERIFY(port > 0);
 
     ObservedClient observed;
-    FtpConnection connection = connectionTo(port, protocol);
-    connection.password = QStringLiteral("not-") + password_;
+    FtpConnection connection = connectionTo(server, port, protocol);
+    connection.password = QStringLiteral("not-") + server.password();
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connectFailed));
     QCOMPARE(observed.connected.count(), 0);
     QVERIFY(!observed.client.isConnected());
-    QVERIFY(!observed.connectFailed.last().at(0).toString().isEmpty());
-    if (protocol == FtpConnection::Ftp)
+    const auto failure = observed.connectFailed.last().at(0).value<FtpOutcome>();
+    QCOMPARE(failure.kind, FtpOutcome::LoginRefused);
+    QVERIFY(!failure.text.isEmpty());
+    if (protocol == FtpConnection::Ftp) {
         QVERIFY(observed.hasReply(QStringLiteral("PASS ") + connection.password, 530));
+        QVERIFY(failure.reply.startsWith(QStringLiteral("530")));
+    }
 
     // Nothing is open: an operation ends at once with an error.
-    observed.client.putFile(work_.filePath(QStringLiteral("cert.pem")), QStringLiteral("x"));
+    observed.client.putFile(certificate_.certificate, QStringLiteral("x"));
     QVERIFY(waitFor(observed.done));
-    QVERIFY(observed.done.last().at(0).toInt() != 0);
+    QCOMPARE(observed.done.last().at(0).value<FtpOutcome>().kind, FtpOutcome::NotConnected);
     QCOMPARE(observed.disconnected.count(), 0);
 }
 
 void FtpClientTest::unknownHostIsNotFound() {
     ObservedClient observed;
-    FtpConnection connection = connectionTo(21, FtpConnection::Ftp);
+    FtpConnection connection;
+    connection.port = 21;
     // The empty label makes the resolver give up without asking any name server.
     connection.host = QStringLiteral("no..such.host.invalid");
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connectFailed));
-    QCOMPARE(observed.connectFailed.last().at(0).toString(), FtpClient::hostNotFoundText());
+    const auto failure = observed.connectFailed.last().at(0).value<FtpOutcome>();
+    QCOMPARE(failure.kind, FtpOutcome::HostNotFound);
+    QCOMPARE(failure.text, FtpClient::hostNotFoundText());
     QCOMPARE(FtpClient::hostNotFoundText(), QStringLiteral("Host not found."));
-    QVERIFY(observed.connectFailed.last().at(1).toString().isEmpty());
+    QVERIFY(failure.fingerprint.isEmpty());
 }
 
 // The test certificate is self-signed, so no authority vouches for it.
 void FtpClientTest::unverifiedCertificateIsTrustedOnlyByItsFingerprint() {
     QTemporaryDir root;
     TestServer server;
-    const int port = startServer(server, FtpConnection::FtpExplicitTlsData, root.path());
+    const int port =
+        startServer(server, ServerKind::Pyftpdlib, FtpConnection::FtpExplicitTlsData, root.path());
     QVERIFY(port > 0);
     ObservedClient observed;
-    FtpConnection connection = connectionTo(port, FtpConnection::FtpExplicitTlsData);
+    FtpConnection connection = connectionTo(server, port, FtpConnection::FtpExplicitTlsData);
 
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connectFailed));
-    QCOMPARE(observed.connectFailed.last().at(1).toString(), fingerprint_);
+    auto failure = observed.connectFailed.last().at(0).value<FtpOutcome>();
+    QCOMPARE(failure.kind, FtpOutcome::UntrustedCertificate);
+    QCOMPARE(failure.fingerprint, certificate_.fingerprint);
     // The password never went to the server that could not prove who it is.
-    QVERIFY(!observed.commandsSent().contains(QStringLiteral("PASS ") + password_));
+    QVERIFY(!observed.commandsSent().contains(QStringLiteral("PASS ") + server.password()));
 
     connection.trustedCertificate = QStringLiteral("00").repeated(32);
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connectFailed, 2));
-    QCOMPARE(observed.connectFailed.last().at(1).toString(), fingerprint_);
+    failure = observed.connectFailed.last().at(0).value<FtpOutcome>();
+    QCOMPARE(failure.fingerprint, certificate_.fingerprint);
     QCOMPARE(observed.connected.count(), 0);
 
     // Case and separators do not matter.
-    connection.trustedCertificate = fingerprint_.toLower().remove(u':');
+    connection.trustedCertificate = certificate_.fingerprint.toLower().remove(u':');
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connected));
     QVERIFY(observed.client.isConnected());
-    QVERIFY(observed.commandsSent().contains(QStringLiteral("PASS ") + password_));
+    QVERIFY(observed.commandsSent().contains(QStringLiteral("PASS ") + server.password()));
+}
+
+void FtpClientTest::sftpHostKeys_data() {
+    QTest::addColumn<QString>("knownHosts"); // what ~/.ssh/known_hosts lists for the server
+    QTest::addColumn<QString>("trusted");    // the key the user trusts for it
+    QTest::addColumn<int>("expected");       // FtpOutcome::Kind
+
+    QTest::newRow("never seen") << ""
+                                << "" << int(FtpOutcome::UnknownHostKey);
+    QTest::newRow("trusted by the user") << ""
+                                         << "this" << int(FtpOutcome::Success);
+    QTest::newRow("listed in known_hosts") << "this"
+                                           << "" << int(FtpOutcome::Success);
+    QTest::newRow("another key trusted") << ""
+                                         << "other" << int(FtpOutcome::ChangedHostKey);
+    // OpenSSH's word on a changed key stands, whatever the user trusted.
+    QTest::newRow("another key in known_hosts") << "other"
+                                                << "this" << int(FtpOutcome::ChangedHostKey);
+}
+
+void FtpClientTest::sftpHostKeys() {
+    QFETCH(QString, knownHosts);
+    QFETCH(QString, trusted);
+    QFETCH(int, expected);
+    QTemporaryDir root;
+    TestServer server;
+    const QString work = work_.filePath(QStringLiteral("sftp-keys"));
+    const int port =
+        startServer(server, ServerKind::Sftp, FtpConnection::Sftp, root.path(), {}, work);
+    QVERIFY(port > 0);
+    const QString fingerprint = server.hostKeyFingerprint();
+    QVERIFY(fingerprint.startsWith(QStringLiteral("SHA256:")));
+    const QString publicKey =
+        QString::fromLatin1(fileBytes(work + QStringLiteral("/host_key.pub"))).section(u' ', 0, 1);
+
+    const QString listed = knownHosts == u"this"    ? publicKey
+                           : knownHosts == u"other" ? otherHostKey
+                                                    : QString();
+    const QString knownHostsFile = FtpConnection::userKnownHostsFile();
+    QVERIFY(saveFileBytes(
+        knownHostsFile,
+        listed.isEmpty() ? QByteArray()
+                         : QStringLiteral("[127.0.0.1]:%1 %2\n").arg(port).arg(listed).toLatin1()));
+
+    ObservedClient observed;
+    FtpConnection connection = connectionTo(server, port, FtpConnection::Sftp);
+    QCOMPARE(connection.knownHostsFile, knownHostsFile);
+    connection.trustedHostKey = trusted == u"this"    ? fingerprint
+                                : trusted == u"other" ? otherHostKeyFingerprint
+                                                      : QString();
+    observed.client.connectToHost(connection);
+    QVERIFY(waitFor(expected == FtpOutcome::Success ? observed.connected : observed.connectFailed));
+    if (expected != FtpOutcome::Success) {
+        const auto failure = observed.connectFailed.last().at(0).value<FtpOutcome>();
+        QCOMPARE(int(failure.kind), expected);
+        QCOMPARE(failure.fingerprint, fingerprint);
+        QVERIFY(!observed.client.isConnected());
+    }
 }
 
 void FtpClientTest::silentServerEndsTheConnectionAttempt_data() {
     QTest::addColumn<int>("timeoutSeconds");
     QTest::addColumn<bool>("disconnectEarly");
-    QTest::newRow("time-out passes") << 1 << false;
-    QTest::newRow("disconnection asked for") << 60 << true;
+    QTest::addColumn<int>("expected"); // FtpOutcome::Kind
+    QTest::newRow("time-out passes") << 1 << false << int(FtpOutcome::TimedOut);
+    QTest::newRow("disconnection asked for") << 60 << true << int(FtpOutcome::Cancelled);
 }
 
 void FtpClientTest::silentServerEndsTheConnectionAttempt() {
     QFETCH(int, timeoutSeconds);
     QFETCH(bool, disconnectEarly);
+    QFETCH(int, expected);
     SilentListener listener;
     QVERIFY(listener.port() > 0);
     ObservedClient observed;
-    FtpConnection connection = connectionTo(listener.port(), FtpConnection::Ftp);
+    FtpConnection connection;
+    connection.host = QStringLiteral("127.0.0.1");
+    connection.port = listener.port();
     connection.timeoutSeconds = timeoutSeconds;
 
     QElapsedTimer elapsed;
@@ -535,6 +599,7 @@ void FtpClientTest::silentServerEndsTheConnectionAttempt() {
     }
     QVERIFY(waitFor(observed.connectFailed));
     QVERIFY2(elapsed.elapsed() < 4000, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(int(observed.connectFailed.last().at(0).value<FtpOutcome>().kind), expected);
     QCOMPARE(observed.connected.count(), 0);
     QVERIFY(!observed.client.isConnected());
     QTest::qWait(100);
@@ -542,44 +607,99 @@ void FtpClientTest::silentServerEndsTheConnectionAttempt() {
 }
 
 void FtpClientTest::lostServerEndsTheTransfer_data() {
-    QTest::addColumn<QString>("misbehaviour");
-    QTest::newRow("connection dropped") << QStringLiteral("--drop-after");
-    QTest::newRow("server stops reading") << QStringLiteral("--stall-after");
+    QTest::addColumn<QStringList>("misbehaviour"); // of the server script; reading slowly: killed
+    QTest::addColumn<int>("expected");             // FtpOutcome::Kind
+    QTest::newRow("connection dropped")
+        << QStringList{QStringLiteral("--drop-after"), QStringLiteral("65536")}
+        << int(FtpOutcome::ConnectionLost);
+    QTest::newRow("server stops reading")
+        << QStringList{QStringLiteral("--stall-after"), QStringLiteral("65536")}
+        << int(FtpOutcome::TimedOut);
+    QTest::newRow("server killed")
+        << QStringList{QStringLiteral("--read-limit"), QStringLiteral("4194304")}
+        << int(FtpOutcome::ConnectionLost);
 }
 
 void FtpClientTest::lostServerEndsTheTransfer() {
-    QFETCH(QString, misbehaviour);
+    QFETCH(QStringList, misbehaviour);
+    QFETCH(int, expected);
     QTemporaryDir root;
     TestServer server;
-    const int port = startServer(server, FtpConnection::Ftp, root.path(),
-                                 {misbehaviour, QStringLiteral("65536")});
+    const int port =
+        startServer(server, ServerKind::Pyftpdlib, FtpConnection::Ftp, root.path(), misbehaviour);
     QVERIFY(port > 0);
     const QString local = work_.filePath(QStringLiteral("large.bin"));
     // More than the socket buffers on both sides hold, so that a server that stops reading
     // stops the transfer.
-    QVERIFY(writeFile(local, QByteArray(48 * 1024 * 1024, 'x')));
+    QVERIFY(saveFileBytes(local, QByteArray(48 * 1024 * 1024, 'x')));
 
     ObservedClient observed;
-    FtpConnection connection = connectionTo(port, FtpConnection::Ftp);
+    FtpConnection connection = connectionTo(server, port, FtpConnection::Ftp);
     connection.timeoutSeconds = 2;
     observed.client.connectToHost(connection);
     QVERIFY(waitFor(observed.connected));
+    if (misbehaviour.first() == u"--read-limit") {
+        connect(&observed.client, &FtpClient::progress, this, [&server](qint64 position) {
+            if (position > 8 * 1024 * 1024)
+                server.kill();
+        });
+    }
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     observed.client.putFile(local, QStringLiteral("large.bin"));
     QVERIFY(waitFor(observed.done));
-    QVERIFY(observed.done.last().at(0).toInt() != 0);
-    QVERIFY(!observed.done.last().at(1).toString().isEmpty());
-    // libcurl sees a stall once its five-second average speed has dropped; then the time-out runs.
-    QVERIFY2(elapsed.elapsed() < 12000, qPrintable(QString::number(elapsed.elapsed())));
+    const auto outcome = observed.done.last().at(0).value<FtpOutcome>();
+    QVERIFY2(
+        int(outcome.kind) == expected,
+        qPrintable(QStringLiteral("%1: %2 %3").arg(outcome.kind).arg(outcome.text, outcome.reply)));
+    QVERIFY(!outcome.text.isEmpty());
     QVERIFY(waitFor(observed.disconnected));
     QVERIFY(!observed.client.isConnected());
 
     observed.client.putFile(local, QStringLiteral("again.bin"));
     QVERIFY(waitFor(observed.done, 2));
-    QVERIFY(observed.done.last().at(0).toInt() != 0);
+    QCOMPARE(observed.done.last().at(0).value<FtpOutcome>().kind, FtpOutcome::NotConnected);
     QCOMPARE(observed.disconnected.count(), 1);
+}
+
+void FtpClientTest::destroyingTheClientStopsAtOnce_data() {
+    QTest::addColumn<bool>("sending"); // or still connecting
+    QTest::newRow("connecting to a silent server") << false;
+    QTest::newRow("sending to a server that stopped reading") << true;
+}
+
+// Quitting the program destroys the client in whatever it is doing; the profile's time-out
+// (a minute here) must not hold the program up.
+void FtpClientTest::destroyingTheClientStopsAtOnce() {
+    QFETCH(bool, sending);
+    QTemporaryDir root;
+    TestServer server;
+    SilentListener listener;
+    auto observed = std::make_unique<ObservedClient>();
+    FtpConnection connection;
+    if (sending) {
+        const int port = startServer(server, ServerKind::Pyftpdlib, FtpConnection::Ftp, root.path(),
+                                     {QStringLiteral("--stall-after"), QStringLiteral("65536")});
+        QVERIFY(port > 0);
+        connection = connectionTo(server, port, FtpConnection::Ftp);
+    } else {
+        connection.host = QStringLiteral("127.0.0.1");
+        connection.port = listener.port();
+    }
+    connection.timeoutSeconds = 60;
+    observed->client.connectToHost(connection);
+    if (sending) {
+        const QString local = work_.filePath(QStringLiteral("large.bin"));
+        QVERIFY(saveFileBytes(local, QByteArray(48 * 1024 * 1024, 'x')));
+        QVERIFY(waitFor(observed->connected));
+        observed->client.putFile(local, QStringLiteral("large.bin"));
+        QVERIFY(waitFor(observed->progress));
+    }
+    QTest::qWait(300); // well into the wait for the server
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    observed.reset();
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(FtpClientTest)

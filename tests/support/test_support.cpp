@@ -3,7 +3,19 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool saveFileBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 bool ScriptedPrompts::askYesNo(const QString& text) {
     asked.append(text);
@@ -17,6 +29,11 @@ Prompts::Answer ScriptedPrompts::askYesNoCancel(const QString& text) {
 
 void ScriptedPrompts::notify(const QString& text) {
     notices.append(text);
+}
+
+std::optional<QString> ScriptedPrompts::askPassword(const QString& text) {
+    passwordQuestions.append(text);
+    return passwords.isEmpty() ? std::nullopt : passwords.takeFirst();
 }
 
 void RecordingHost::showCoordinates(int left, int top) {
@@ -42,14 +59,4 @@ QMap<QString, QByteArray> treeBelow(const QString& root) {
             tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>");
     }
     return tree;
-}
-
-bool writeFileBytes(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -8,14 +8,22 @@
 #include <QString>
 #include <QStringList>
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes a file, making its folder first; false when it cannot.
+bool saveFileBytes(const QString& path, const QByteArray& bytes);
+
 // Answers questions from a script and remembers every message, so tests see what the user saw.
 class ScriptedPrompts : public Prompts {
 public:
     bool askYesNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
     void notify(const QString& text) override;
+    std::optional<QString> askPassword(const QString& text) override;
 
-    QList<bool> answers;   // taken from the front; No when empty
+    QList<bool> answers;                     // taken from the front; No when empty
+    QList<std::optional<QString>> passwords; // taken from the front; called off when empty
+    QStringList passwordQuestions;
     QList<Answer> choices; // for questions that can be called off; No when empty
     QStringList asked;
     QStringList notices;
@@ -59,7 +67,3 @@ private:
 // Every file and folder below root by its path relative to root, folders ending with "/", with
 // the files' bytes. Taken before and after, it shows whatever was written under root.
 QMap<QString, QByteArray> treeBelow(const QString& root);
-
-// A file's whole content written or read; false or empty when that cannot be done.
-bool writeFileBytes(const QString& path, const QByteArray& content);
-QByteArray readFileBytes(const QString& path);

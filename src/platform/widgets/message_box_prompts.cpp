@@ -1,14 +1,22 @@
 #include "platform/widgets/message_box_prompts.h"
 
+#include "platform/widgets/dialog_owner.h"
+
+#include <QInputDialog>
 #include <QMessageBox>
 
+QWidget* MessageBoxPrompts::owner() const {
+    QWidget* owner = dialogOwner();
+    return owner ? owner : parent_;
+}
+
 bool MessageBoxPrompts::askYesNo(const QString& text) {
-    return QMessageBox::question(parent_, caption_, text, QMessageBox::Yes | QMessageBox::No) ==
+    return QMessageBox::question(owner(), caption_, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
 Prompts::Answer MessageBoxPrompts::askYesNoCancel(const QString& text) {
-    switch (QMessageBox::question(parent_, caption_, text,
+    switch (QMessageBox::question(owner(), caption_, text,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -20,5 +28,14 @@ Prompts::Answer MessageBoxPrompts::askYesNoCancel(const QString& text) {
 }
 
 void MessageBoxPrompts::notify(const QString& text) {
-    QMessageBox::information(parent_, caption_, text);
+    QMessageBox::information(owner(), caption_, text);
+}
+
+std::optional<QString> MessageBoxPrompts::askPassword(const QString& text) {
+    bool ok = false;
+    const QString password =
+        QInputDialog::getText(owner(), caption_, text, QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return password;
 }

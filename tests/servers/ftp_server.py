@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""An FTP server on 127.0.0.1 for the FTP client tests.
+"""An FTP server on pyftpdlib on 127.0.0.1 for the FTP client and upload tests.
 
 Prints "PORT <number>" once it listens, then serves one user from --root until it is stopped or
 --lifetime seconds have passed. --drop-after and --stall-after misbehave during uploads: the
 first closes the whole session after that many bytes, the second stops reading them.
+--read-limit makes it read uploads at that many bytes a second at most, so that a test can
+act in the middle of a file. --journal names a file that gets a line for every file received ("STORED <path>") and every
+SITE CHMOD ("CHMOD <mode> <path>"), paths below --root, in the order they happen.
 """
 
 import argparse
@@ -11,7 +14,8 @@ import logging
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import (DTPHandler, FTPHandler, ThrottledDTPHandler, TLS_DTPHandler,
+                                TLS_FTPHandler)
 from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
 
@@ -48,6 +52,23 @@ class ImplicitTlsHandler(TLS_FTPHandler):
         TLS_FTPHandler.handle(self)
 
 
+def command_handler(base, root, journal):
+    def note(line):
+        if journal:
+            with open(journal, "a") as out:
+                out.write(line + "\n")
+
+    class CommandHandler(base):
+        def on_file_received(self, file):
+            note("STORED " + os.path.relpath(file, root))
+
+        def ftp_SITE_CHMOD(self, path, mode):
+            note("CHMOD %s %s" % (mode, os.path.relpath(path, root)))
+            return super().ftp_SITE_CHMOD(path, mode)
+
+    return CommandHandler
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -59,7 +80,9 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--drop-after", type=int)
     parser.add_argument("--stall-after", type=int)
-    parser.add_argument("--lifetime", type=float, default=60)
+    parser.add_argument("--read-limit", type=int)
+    parser.add_argument("--journal")
+    parser.add_argument("--lifetime", type=float, default=120)
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
 
@@ -68,6 +91,9 @@ def main():
 
     if args.tls == "none":
         handler, dtp = FTPHandler, DTPHandler
+        if args.read_limit:
+            dtp = ThrottledDTPHandler
+            dtp.read_limit = args.read_limit
     else:
         handler = ImplicitTlsHandler if args.tls == "implicit" else TLS_FTPHandler
         dtp = TLS_DTPHandler
@@ -75,6 +101,7 @@ def main():
         handler.keyfile = args.key
         handler.tls_control_required = True
         handler.tls_data_required = args.tls in ("explicit-data", "implicit")
+    handler = command_handler(handler, os.path.realpath(args.root), args.journal)
     handler.authorizer = authorizer
     handler.dtp_handler = data_handler(dtp, args.drop_after, args.stall_after)
 
