@@ -692,7 +692,7 @@ void TestServersWindow::deletingShowsNoProfileButTheNeighbour() {
 // open behind it, and the program would look frozen.
 void TestServersWindow::confirmationOpensAboveMySites() {
     WindowFixture f(threeSites());
-    MessageBoxPrompts prompts;
+    MessageBoxPrompts prompts(QStringLiteral("Zentorix Flash Formelion"));
     TserversWindow window(
         f.registry, prompts, [](const ServerProfileData&) {}, f.proxy);
     QWidget* owner = nullptr;
