@@ -200,6 +200,7 @@ void MainWindowTest::init() {
     QVERIFY(writeFile(root + QStringLiteral("php/vornform.php"),
                       "<?php\n$saveFile = '[FILENAME]';\n?>\n"));
     QVERIFY(writeFile(root + QStringLiteral("vornform.swf"), "FWS movie"));
+    QVERIFY(writeFile(root + QStringLiteral("vornform.js"), "// runtime"));
     QVERIFY(writeFile(root + QStringLiteral("tips.txt"), "A tip.\n"));
     setAppFolders(prepareApplicationFolders(root));
     registry_ = std::make_unique<Registry>(root + QStringLiteral("registry.ini"));
@@ -565,6 +566,7 @@ void MainWindowTest::installedProgramReadsTheInstallation() {
     QVERIFY(writeFile(installation + QStringLiteral("php/vornform.php"),
                       "<?php\n$saveFile = '[FILENAME]';\n?>\n"));
     QVERIFY(writeFile(installation + QStringLiteral("vornform.swf"), "FWS installed movie"));
+    QVERIFY(writeFile(installation + QStringLiteral("vornform.js"), "// installed runtime"));
     QVERIFY(writeFile(installation + QStringLiteral("tips.txt"), "An installed tip.\n"));
     QVERIFY(writeFile(installation + QStringLiteral("Images/star.jpg"), "picture"));
     const QString contact = writeForm(installation + QStringLiteral("Templates/contact.xml"), 2);

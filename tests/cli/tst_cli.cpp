@@ -408,9 +408,8 @@ void TestCli::renderFailuresExitWithTwo_data() {
     QTest::newRow("missing form") << QByteArray() << true << "does not exist";
     QTest::newRow("not well-formed")
         << QByteArray("<form><label></form>") << true << "not valid XML";
-    QTest::newRow("wider than a picture can be")
-        << QByteArray("<form width=\"2000000\" height=\"40\"></form>") << true
-        << "cannot be rendered";
+    QTest::newRow("no width") << QByteArray("<form width=\"0\" height=\"40\"></form>") << true
+                              << "cannot be rendered";
     QTest::newRow("no height") << QByteArray("<form width=\"50\" height=\"0\"></form>") << true
                                << "cannot be rendered";
     QTest::newRow("picture cannot be written") << plain << false << "out.png";

@@ -188,7 +188,7 @@ void TestCliUpload::uploadsToEachKindOfAddress() {
                                       .arg(QFileInfo(local).size())),
                  qPrintable(run.out));
     }
-    QVERIFY(run.out.trimmed().endsWith(QStringLiteral("All 4 files arrived complete.")));
+    QVERIFY(run.out.trimmed().endsWith(QStringLiteral("All 5 files arrived complete.")));
     if (!server_->password().isEmpty())
         QVERIFY(!run.out.contains(server_->password()));
     if (kind != ServerKind::Sftp && kind != ServerKind::Vsftpd)
@@ -226,7 +226,7 @@ void TestCliUpload::uploadsToAStoredSiteAsTheDesignerDoes() {
     QStringList expected{
         QStringLiteral("CHMOD 666 www/results.txt"), QStringLiteral("STORED www/myform.swf"),
         QStringLiteral("STORED www/myform.xml"), QStringLiteral("STORED www/myform.php"),
-        QStringLiteral("STORED www/myform.html")};
+        QStringLiteral("STORED www/myform.html"), QStringLiteral("STORED www/vornform.js")};
     if (!resultsOnServer)
         expected.prepend(QStringLiteral("STORED www/results.txt"));
     QCOMPARE(sent, expected);

@@ -21,6 +21,8 @@
 namespace {
 
 const QByteArray kMovie("FWS\x07 movie one");
+// The movie alone: the tests that list what publishing writes list exactly the movie's files.
+const PublishOptions kMovieOnly{FormRuntime::Flash};
 // A saveFile line, the same line with tabs and other letter case, and two lines the placeholder
 // rule must leave alone: no whitespace around "=", and two spaces on each side.
 const QByteArray kTemplate("<?php\n"
@@ -151,6 +153,7 @@ void TestPublishing::cleanupTestCase() {
 void TestPublishing::init() {
     setAppFolders(AppFolders::under(app_.path()));
     writeFile(appFolders().appFolder + QStringLiteral("vornform.swf"), kMovie);
+    writeFile(appFolders().appFolder + QStringLiteral("vornform.js"), "// runtime");
     writeFile(templatePath(), kTemplate);
     writeFile(appFolders().phpFolder + QStringLiteral("other.php"), "<?php // other ?>\n");
     readHandlerTemplate();
@@ -233,7 +236,7 @@ void TestPublishing::outputNamesFollowTheFileName() {
     QTemporaryDir out;
     const QString folder = folderOf(out);
 
-    QCOMPARE(publish(form, folder), under(folder, written));
+    QCOMPARE(publish(form, folder, kMovieOnly), under(folder, written));
     QStringList sorted = written;
     sorted.sort();
     QCOMPARE(filesIn(folder), sorted);
@@ -283,7 +286,7 @@ void TestPublishing::handlerAndResultsFile() {
     form.settings.resultsFileName = resultsName;
     QTemporaryDir out;
     const QString folder = folderOf(out);
-    const QStringList written = publish(form, folder);
+    const QStringList written = publish(form, folder, kMovieOnly);
 
     const QByteArray handler = readAll(folder + QStringLiteral("myform.php"));
     if (substituted)
@@ -325,7 +328,7 @@ void TestPublishing::republishingKeepsFirstPictureCopies() {
     photo.image = QStringLiteral("Photo.JPG");
     photo.imageFolder = pics;
     const QStringList pictures{"send.gif", "photo.jpg", "back.png"};
-    QCOMPARE(publish(form, out).mid(4), under(out, pictures));
+    QCOMPARE(publish(form, out, kMovieOnly).mid(4), under(out, pictures));
 
     writeFile(pics + QStringLiteral("Send.GIF"), "send two");
     writeFile(pics + QStringLiteral("Photo.JPG"), "photo two");
@@ -335,7 +338,7 @@ void TestPublishing::republishingKeepsFirstPictureCopies() {
     form.width = 512;
     form.settings.reqMessage = QStringLiteral("Bitte alle Felder ausfüllen");
 
-    QCOMPARE(publish(form, out),
+    QCOMPARE(publish(form, out, kMovieOnly),
              under(out, {"myform.swf", "myform.php", "myform.xml", "myform.html"}));
     QCOMPARE(readAll(out + QStringLiteral("myform.swf")), QByteArray("movie two"));
     QCOMPARE(readAll(out + QStringLiteral("myform.php")), QByteArray("template two"));
@@ -399,7 +402,7 @@ void TestPublishing::picturesAreCopied() {
         form.loadedPath = formFolder + QStringLiteral("myform.xml");
     }
 
-    QCOMPARE(publish(form, out).last(), out + target);
+    QCOMPARE(publish(form, out, kMovieOnly).last(), out + target);
     QCOMPARE(readAll(out + target), readAll(sourcePath));
     QCOMPARE(filesIn(out).size(), 5);
 }
@@ -439,7 +442,7 @@ void TestPublishing::craftedPictureNamesStayInTheirFolder() {
         form.settings.backgroundImage = name;
     }
     const QMap<QString, QByteArray> before = snapshot(root.path());
-    publish(form, out);
+    publish(form, out, kMovieOnly);
 
     QMap<QString, QByteArray> after = snapshot(root.path());
     QCOMPARE(after.take(QStringLiteral("site/out/secret.png")), QByteArray("decoy"));
@@ -620,13 +623,13 @@ void TestPublishing::unwritableTarget() {
     form.settings.resultsFileName = QStringLiteral("data.txt");
     if (throws) {
         try {
-            publish(form, out);
+            publish(form, out, kMovieOnly);
             QFAIL("publish did not report the file it could not write");
         } catch (const FormError& error) {
             QVERIFY2(error.message().contains(blocked), qPrintable(error.message()));
         }
     } else {
-        QCOMPARE(publish(form, out), under(out, written));
+        QCOMPARE(publish(form, out, kMovieOnly), under(out, written));
     }
     written.sort();
     QCOMPARE(filesIn(out), written);
@@ -812,7 +815,7 @@ void TestPublishing::installedDataIsPublished() {
     publish(form, folderOf(substituted), {FormRuntime::Emulator});
     form.handlerTemplateName = QStringLiteral("other.php");
     form.settings.saveResults = false;
-    publish(form, folderOf(copied));
+    publish(form, folderOf(copied), kMovieOnly);
 
     QCOMPARE(readAll(substituted.filePath(QStringLiteral("myform.swf"))),
              QByteArray("FWS installed movie"));

@@ -46,7 +46,7 @@ constexpr int kWaitMs = 20000;
 const QStringList kFormFiles{QStringLiteral("myform.swf"), QStringLiteral("myform.xml"),
                              QStringLiteral("myform.php"), QStringLiteral("myform.html"),
                              QStringLiteral("back.jpg"),   QStringLiteral("logo.png"),
-                             QStringLiteral("go.png")};
+                             QStringLiteral("go.png"),     QStringLiteral("vornform.js")};
 
 int modeOf(const QString& path) {
     struct stat info {};
@@ -665,8 +665,8 @@ void UploadWindowTest::failedFileAsksWhetherToGoOn() {
     QVERIFY(QFile::exists(remote + QStringLiteral("myform.xml")));
     QCOMPARE(QFile::exists(remote + QStringLiteral("myform.html")), goOn);
     QCOMPARE(report.files.last().status, goOn ? UploadedFile::Arrived : UploadedFile::NotSent);
-    QVERIFY(report.summary().contains(goOn ? QStringLiteral("6 of 7 files arrived")
-                                           : QStringLiteral("2 of 7 files arrived")));
+    QVERIFY(report.summary().contains(goOn ? QStringLiteral("7 of 8 files arrived")
+                                           : QStringLiteral("2 of 8 files arrived")));
 }
 
 void UploadWindowTest::lostServerIsReportedFileByFile_data() {
@@ -717,7 +717,7 @@ void UploadWindowTest::lostServerIsReportedFileByFile() {
     QVERIFY(prompts_.asked.isEmpty());
     QCOMPARE(prompts_.notices, QStringList{report.summary()});
     QVERIFY(report.summary().startsWith(
-        QStringLiteral("The upload did not finish: 1 of 8 files arrived complete.")));
+        QStringLiteral("The upload did not finish: 1 of 9 files arrived complete.")));
     QVERIFY(window->isVisible());
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
              QStringLiteral("Upload incomplete"));
