@@ -35,13 +35,14 @@ void checkResultsFileName(const FormSettings& settings) {
                             .arg(name));
 }
 
-// A percent sign, "#" and "?" change what a web address means and a backslash becomes a slash,
-// however the page encodes them; the movie and the handler would look for another file.
+// A percent sign, "#" and "?" change what a web address means, a backslash becomes a slash and a
+// colon makes the name before it a scheme once the players decode the name, however the page
+// encodes them; the movie and the handler would look for another file.
 void checkFormFileName(const QString& name) {
     for (const QChar c : name)
-        if (c.category() == QChar::Other_Control || QStringView(u"#?%\\").contains(c))
+        if (c.category() == QChar::Other_Control || QStringView(u"#?%\\:").contains(c))
             throw FormError(QStringLiteral("Web servers cannot serve a form whose file name holds "
-                                           "#, ?, %, \\ or control characters. Save the form "
+                                           "#, ?, %, \\, : or control characters. Save the form "
                                            "under another name than \"%1\".")
                                 .arg(name));
 }

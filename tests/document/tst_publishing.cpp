@@ -543,6 +543,7 @@ void TestPublishing::namesNoWebAddressCarriesAreRefused_data() {
     QTest::newRow("question mark") << "why?.xml";
     QTest::newRow("percent sign") << "100%.xml";
     QTest::newRow("backslash") << "back\\slash.xml";
+    QTest::newRow("colon") << "a:b.xml";
     QTest::newRow("tab") << "tab\t.xml";
     QTest::newRow("line break") << "two\nlines.xml";
 }
