@@ -6,8 +6,8 @@
 #include "document/flash_form.h"
 #include "elements/button.h"
 #include "platform/app_folders.h"
-#include "platform/file_dialogs.h"
 #include "platform/registry.h"
+#include "scripted_file_dialogs.h"
 #include "settings/email_settings_dialog.h"
 #include "test_support.h"
 
@@ -37,29 +37,6 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("Save changes to your form?");
 const QString kOwner = QStringLiteral("owner@example.com");
-
-// Answers file dialogs from a queue and remembers what each one was asked. An empty answer, or
-// none left, is a cancelled dialog.
-class ScriptedFileDialogs : public FileDialogs {
-public:
-    QString openFile(QWidget*, const FileDialogRequest& request) override {
-        return answer(QStringLiteral("open"), request);
-    }
-    QString saveFile(QWidget*, const FileDialogRequest& request) override {
-        return answer(QStringLiteral("save"), request);
-    }
-
-    QStringList answers;
-    QList<FileDialogRequest> requests;
-    QStringList kinds; // "open" or "save", one for each request
-
-private:
-    QString answer(const QString& kind, const FileDialogRequest& request) {
-        requests.append(request);
-        kinds.append(kind);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
 
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);

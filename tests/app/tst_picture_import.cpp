@@ -6,8 +6,8 @@
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/file_helpers.h"
-#include "platform/file_dialogs.h"
 #include "platform/picture_codecs.h"
+#include "scripted_file_dialogs.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -36,29 +36,6 @@ const QString kPictureFilter =
     QStringLiteral("All (*.jpg *.jpeg *.bmp *.png *.gif);;JPEG Image File (*.jpg);;"
                    "JPEG Image File (*.jpeg);;Gif Images (*.gif);;Bitmaps (*.bmp)");
 const QString kUnchanged = QStringLiteral("(unchanged)");
-
-// Answers file dialogs from a queue and remembers what each one was asked. An empty answer, or
-// none left, is a cancelled dialog.
-class ScriptedFileDialogs : public FileDialogs {
-public:
-    QString openFile(QWidget*, const FileDialogRequest& request) override {
-        return answer(QStringLiteral("open"), request);
-    }
-    QString saveFile(QWidget*, const FileDialogRequest& request) override {
-        return answer(QStringLiteral("save"), request);
-    }
-
-    QStringList answers;
-    QList<FileDialogRequest> requests;
-    QStringList kinds;
-
-private:
-    QString answer(const QString& kind, const FileDialogRequest& request) {
-        requests.append(request);
-        kinds.append(kind);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
-};
 
 QImage gradient(QSize size) {
     QImage picture(size, QImage::Format_RGB32);

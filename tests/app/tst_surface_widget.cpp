@@ -5,8 +5,8 @@
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
 #include "platform/app_folders.h"
-#include "platform/file_dialogs.h"
 #include "platform/registry.h"
+#include "scripted_file_dialogs.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -22,17 +22,6 @@
 Q_DECLARE_METATYPE(ElementKind)
 
 namespace {
-
-// Answers every file dialog from a queue; an empty answer, or none left, cancels it.
-class ScriptedFileDialogs : public FileDialogs {
-public:
-    QString openFile(QWidget*, const FileDialogRequest&) override { return next(); }
-    QString saveFile(QWidget*, const FileDialogRequest&) override { return next(); }
-    QStringList answers;
-
-private:
-    QString next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
-};
 
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);

@@ -7,8 +7,8 @@
 #include "app/startup.h"
 #include "document/flash_form.h"
 #include "platform/app_folders.h"
-#include "platform/file_dialogs.h"
 #include "platform/registry.h"
+#include "scripted_file_dialogs.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -30,13 +30,6 @@
 namespace {
 
 const QByteArray kNativeLine = "<script type=\"text/javascript\" src=\"vornform.js\"></script>";
-
-class SaveInto : public FileDialogs {
-public:
-    QString openFile(QWidget*, const FileDialogRequest&) override { return {}; }
-    QString saveFile(QWidget*, const FileDialogRequest&) override { return path; }
-    QString path;
-};
 
 // The value of a script run in the page; invalid when the page gave none in time.
 QVariant evaluate(QWebEnginePage* page, const QString& script) {
@@ -67,7 +60,7 @@ private:
     std::unique_ptr<QTemporaryDir> out_;
     std::unique_ptr<Registry> registry_;
     ScriptedPrompts prompts_;
-    SaveInto dialogs_;
+    ScriptedFileDialogs dialogs_;
     std::unique_ptr<Tmain> window_;
 };
 
@@ -81,8 +74,7 @@ void VisitorViewTest::init() {
             QDir(root).mkpath(QStringLiteral("ruffle")));
     QVERIFY(saveFileBytes(root + QStringLiteral("php/vornform.php"), "<?php\n"));
     QVERIFY(saveFileBytes(root + QStringLiteral("vornform.swf"), "FWS movie"));
-    QVERIFY(
-        saveFileBytes(root + QStringLiteral("ruffle/ruffle.js"), "window.emulatorRan = true;"));
+    QVERIFY(saveFileBytes(root + QStringLiteral("ruffle/ruffle.js"), "window.emulatorRan = true;"));
     const QByteArray runtime =
         fileBytes(qEnvironmentVariable("FORMELION_APP_DIR") + QStringLiteral("/vornform.js"));
     QVERIFY2(!runtime.isEmpty(), "the web runtime of the build is missing");
@@ -145,8 +137,8 @@ void VisitorViewTest::filesWindowChoiceRepublishesTheForm() {
     Tmain& window = makeWindow();
     window.form()->settings.mailTo = QStringLiteral("owner@example.com");
     window.action(QStringLiteral("newButton"))->trigger();
-    dialogs_.path = out_->filePath(QStringLiteral("myform.html"));
     const QString page = out_->filePath(QStringLiteral("myform.html"));
+    dialogs_.answers = {page};
     QByteArray savedPage;
     bool chosen = false;
     // Saving ends in the "Files" window: the user picks another choice there and closes it.

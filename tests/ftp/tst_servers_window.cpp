@@ -68,6 +68,17 @@ template <class T> std::shared_ptr<bool> whenModal(const std::function<void(T&)>
     return closedByAction;
 }
 
+// The window puts off adding a new profile, and editing a refused name again, by this long.
+constexpr int kPutOffMs = 100;
+
+// Runs the event loop until a timer started now has fired, due well after whatever the window had
+// put off before: timers fire in the order they fall due, however slow the machine is.
+bool putOffWorkDone() {
+    bool fired = false;
+    QTimer::singleShot(2 * kPutOffMs, Qt::PreciseTimer, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, 60000);
+}
+
 ServerProfileData profile(const QString& name, const QString& host) {
     ServerProfileData data;
     data.itemName = name;
@@ -586,7 +597,7 @@ void TestServersWindow::cancelledWizardAddsNothing() {
     });
     control<QPushButton>(*f.window, "add")->click();
     QVERIFY(*wizardDone);
-    QTest::qWait(150);
+    QVERIFY(putOffWorkDone());
     QCOMPARE(f.window->store().profiles().size(), 3);
 }
 

@@ -14,7 +14,6 @@
 #include "upload/server_trust.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -41,6 +40,8 @@ const QString kLoginError =
 
 // Every wait for a server is bounded by this.
 constexpr int kWaitMs = 20000;
+// A connection's time-out that no run of a test outlasts, in seconds.
+constexpr int kEndlessSeconds = 24 * 60 * 60;
 
 // The files a saved form has in its output folder, as publishing names them.
 const QStringList kFormFiles{QStringLiteral("myform.swf"), QStringLiteral("myform.xml"),
@@ -135,6 +136,8 @@ private:
     bool connectWindow(TwFTP& window, const ServerProfileData& site);
     // Presses "Upload Files Here" and waits for the end of the upload.
     UploadReport upload(TwFTP& window);
+    // True once everything the client was asked before has been answered.
+    bool clientCaughtUp();
 
     QString serverRoot() const { return dir_->filePath(QStringLiteral("root")) + u'/'; }
     QString outFolder() const { return dir_->filePath(QStringLiteral("out")) + u'/'; }
@@ -252,6 +255,16 @@ UploadReport UploadWindowTest::upload(TwFTP& window) {
     return ended.first().first().value<UploadReport>();
 }
 
+// The client works and signals in order; a connection that fails at once, without asking any name
+// server, comes after all of it. The window pays no heed to a failure it did not ask for.
+bool UploadWindowTest::clientCaughtUp() {
+    QSignalSpy failed(client_.get(), &FtpClient::connectFailed);
+    FtpConnection nowhere;
+    nowhere.host = QStringLiteral("no..such.host.invalid");
+    client_->connectToHost(nowhere);
+    return failed.wait(kWaitMs);
+}
+
 void UploadWindowTest::byteSizes_data() {
     QTest::addColumn<qint32>("n");
     QTest::addColumn<QString>("locale");
@@ -332,17 +345,16 @@ void UploadWindowTest::uploadBeforeConnectingDoesNothing() {
     makeForm(QStringLiteral("data.txt"));
     auto window = makeWindow();
     window->show();
-    int commands = 0;
-    connect(client_.get(), &FtpClient::commandSent, this, [&] { ++commands; });
+    QSignalSpy operations(client_.get(), &FtpClient::done);
 
     button(*window, QStringLiteral("Upload Files Here"))->click();
     window->uploadFilesHere();
-    QTest::qWait(50);
+    QVERIFY(clientCaughtUp());
+    QCOMPARE(operations.count(), 0);
     QVERIFY(window->isVisible());
     QVERIFY(window->findChild<UploadLog*>()->document()->isEmpty());
     QVERIFY(window->findChild<QLabel*>(QStringLiteral("status"))->text().isEmpty());
     QVERIFY(window->findChild<QProgressBar*>()->isHidden());
-    QCOMPARE(commands, 0);
 }
 
 void UploadWindowTest::progressLineAndBar_data() {
@@ -482,8 +494,10 @@ void UploadWindowTest::wrongPasswordLeavesTheWindowUnconnected() {
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("status"))->text(),
              QStringLiteral("Error Connecting"));
 
+    QSignalSpy operations(client_.get(), &FtpClient::done);
     button(*window, QStringLiteral("Upload Files Here"))->click();
-    QTest::qWait(200);
+    QVERIFY(clientCaughtUp());
+    QCOMPARE(operations.count(), 0);
     QVERIFY(window->isVisible());
     QVERIFY(QDir(serverRoot() + QStringLiteral("site")).isEmpty());
 }
@@ -727,8 +741,8 @@ void UploadWindowTest::lostServerIsReportedFileByFile() {
 }
 
 // Quitting the program while a file goes to a server that stopped reading: the upload does not
-// hold the program (no wait of its own runs), and the client ends at once, long before the
-// profile's time-out.
+// hold the program (no wait of its own runs), and the client ends at once. The profile's
+// time-out is endless, so the destruction returns only when it stops the wait itself.
 void UploadWindowTest::quittingDuringAnUploadEndsAtOnce() {
     makeForm();
     QVERIFY(saveFileBytes(outFolder() + QStringLiteral("myform.swf"),
@@ -739,22 +753,17 @@ void UploadWindowTest::quittingDuringAnUploadEndsAtOnce() {
     auto window = makeWindow();
     window->show();
     ServerProfileData site = profile(port);
-    site.timeout = 60;
+    site.timeout = kEndlessSeconds;
     QVERIFY(connectWindow(*window, site));
     QSignalSpy ended(window.get(), &TwFTP::uploadEnded);
-    QSignalSpy progress(client_.get(), &FtpClient::progress);
 
     button(*window, QStringLiteral("Upload Files Here"))->click();
     QVERIFY(ended.isEmpty()); // the press came back while the upload goes on
-    QVERIFY(progress.wait(kWaitMs));
-    QTest::qWait(300);
+    QVERIFY(server_->waitForLine("STALLED"));
 
     // The main window goes first with the client it owns, then its child windows.
-    QElapsedTimer elapsed;
-    elapsed.start();
     client_.reset();
     window.reset();
-    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void UploadWindowTest::untrustedCertificateIsTrustedOnlyWhenTheUserSaysSo() {

@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +25,8 @@ namespace {
 
 // Every wait for the client or a server is bounded by this.
 constexpr int waitMs = 15000;
+// A connection's time-out that no run of a test outlasts, in seconds.
+constexpr int endlessSeconds = 24 * 60 * 60;
 
 // Bytes of every value, with CR LF pairs that a text-mode transfer would change.
 QByteArray sampleContent() {
@@ -52,14 +54,27 @@ public:
             port_ = ntohs(address.sin_port);
     }
     ~SilentListener() {
+        if (caller_ >= 0)
+            ::close(caller_);
         if (socket_ >= 0)
             ::close(socket_);
     }
 
     int port() const { return port_; }
 
+    // Takes the first connection made to the port, which then stays open and silent; false when
+    // none came.
+    bool waitForCaller() {
+        pollfd listening{socket_, POLLIN, 0};
+        if (::poll(&listening, 1, waitMs) != 1)
+            return false;
+        caller_ = ::accept(socket_, nullptr, nullptr);
+        return caller_ >= 0;
+    }
+
 private:
     int socket_ = -1;
+    int caller_ = -1;
     int port_ = 0;
 };
 
@@ -575,7 +590,9 @@ void FtpClientTest::silentServerEndsTheConnectionAttempt_data() {
     QTest::addColumn<bool>("disconnectEarly");
     QTest::addColumn<int>("expected"); // FtpOutcome::Kind
     QTest::newRow("time-out passes") << 1 << false << int(FtpOutcome::TimedOut);
-    QTest::newRow("disconnection asked for") << 60 << true << int(FtpOutcome::Cancelled);
+    // A time-out longer than any run of the test: only the disconnection can end the attempt.
+    QTest::newRow("disconnection asked for")
+        << endlessSeconds << true << int(FtpOutcome::Cancelled);
 }
 
 void FtpClientTest::silentServerEndsTheConnectionAttempt() {
@@ -590,19 +607,20 @@ void FtpClientTest::silentServerEndsTheConnectionAttempt() {
     connection.port = listener.port();
     connection.timeoutSeconds = timeoutSeconds;
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     observed.client.connectToHost(connection);
-    if (disconnectEarly) {
-        QTest::qWait(300);
+    QVERIFY(listener.waitForCaller()); // the client waits for the greeting now
+    if (disconnectEarly)
         observed.client.disconnectFromHost();
-    }
     QVERIFY(waitFor(observed.connectFailed));
-    QVERIFY2(elapsed.elapsed() < 4000, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(int(observed.connectFailed.last().at(0).value<FtpOutcome>().kind), expected);
     QCOMPARE(observed.connected.count(), 0);
     QVERIFY(!observed.client.isConnected());
-    QTest::qWait(100);
+
+    // The client works and signals in order: once a later operation is done, no disconnected()
+    // of the attempt can follow.
+    observed.client.openFolder(QStringLiteral("/"));
+    QVERIFY(waitFor(observed.done));
+    QCOMPARE(observed.done.last().at(0).value<FtpOutcome>().kind, FtpOutcome::NotConnected);
     QCOMPARE(observed.disconnected.count(), 0); // no connection was ever up
 }
 
@@ -667,8 +685,9 @@ void FtpClientTest::destroyingTheClientStopsAtOnce_data() {
     QTest::newRow("sending to a server that stopped reading") << true;
 }
 
-// Quitting the program destroys the client in whatever it is doing; the profile's time-out
-// (a minute here) must not hold the program up.
+// Quitting the program destroys the client in whatever it is doing, while it waits for a server
+// that says nothing. The time-out is endless, so the destruction returns only when it stops the
+// wait itself; if it did not, the test would hang until its harness ends it.
 void FtpClientTest::destroyingTheClientStopsAtOnce() {
     QFETCH(bool, sending);
     QTemporaryDir root;
@@ -685,21 +704,19 @@ void FtpClientTest::destroyingTheClientStopsAtOnce() {
         connection.host = QStringLiteral("127.0.0.1");
         connection.port = listener.port();
     }
-    connection.timeoutSeconds = 60;
+    connection.timeoutSeconds = endlessSeconds;
     observed->client.connectToHost(connection);
     if (sending) {
         const QString local = work_.filePath(QStringLiteral("large.bin"));
         QVERIFY(saveFileBytes(local, QByteArray(48 * 1024 * 1024, 'x')));
         QVERIFY(waitFor(observed->connected));
         observed->client.putFile(local, QStringLiteral("large.bin"));
-        QVERIFY(waitFor(observed->progress));
+        QVERIFY(server.waitForLine("STALLED"));
+    } else {
+        QVERIFY(listener.waitForCaller());
     }
-    QTest::qWait(300); // well into the wait for the server
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     observed.reset();
-    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(FtpClientTest)

@@ -3,7 +3,8 @@
 
 Prints "PORT <number>" once it listens, then serves one user from --root until it is stopped or
 --lifetime seconds have passed. --drop-after and --stall-after misbehave during uploads: the
-first closes the whole session after that many bytes, the second stops reading them.
+first closes the whole session after that many bytes, the second stops reading them and prints
+"STALLED".
 --read-limit makes it read uploads at that many bytes a second at most, so that a test can
 act in the middle of a file. --journal names a file that gets a line for every file received ("STORED <path>") and every
 SITE CHMOD ("CHMOD <mode> <path>"), paths below --root, in the order they happen.
@@ -37,6 +38,7 @@ def data_handler(base, drop_after, stall_after):
                 raise RetryError
             if stall_after is not None and self.received >= stall_after:
                 self.del_channel()  # the socket stays open but nothing reads it any more
+                print("STALLED", flush=True)
             return chunk
 
     return DataHandler

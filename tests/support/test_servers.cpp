@@ -112,6 +112,18 @@ int TestServer::start(const Setup& setup) {
     return 0;
 }
 
+bool TestServer::waitForLine(const QByteArray& line) {
+    const QDeadlineTimer deadline(kStartMs);
+    for (;;) {
+        while (process_.canReadLine()) {
+            if (process_.readLine().trimmed() == line)
+                return true;
+        }
+        if (!process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+}
+
 QString TestServer::hostKeyFingerprint() const {
     return QString::fromLatin1(fileBytes(work_ + QStringLiteral("/host_key.fingerprint")));
 }

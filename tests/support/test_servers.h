@@ -42,6 +42,10 @@ public:
     // Stops the server politely; start() may bring up another one.
     void stop();
 
+    // Waits for a line that the server prints as it runs, such as "STALLED" from ftp_server.py;
+    // false when none came.
+    bool waitForLine(const QByteArray& line);
+
     // The SFTP server's host key as asyncssh fingerprints it ("SHA256:...").
     QString hostKeyFingerprint() const;
     QString login() const { return login_; }

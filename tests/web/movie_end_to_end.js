@@ -87,14 +87,21 @@ class Visitor {
     await sleep(200);
     if (await notice.count()) await notice.click();
     // Built and slid in: the first text box stands still, white inside, on the form's colour.
+    await this.settledShot('the form to appear', isReady);
+  }
+
+  // A screenshot once it shows what isReady looks for and the one before was the same: nothing
+  // moves any more.
+  async settledShot(what, isReady) {
     let last = null;
-    await waitFor('the form to appear', async () => {
+    let settled = null;
+    await waitFor(what, async () => {
       const shot = await this.shot();
-      const ready = isReady(shot);
-      const steady = ready && last && last.equals(shot.png);
-      last = shot.png;
-      return steady;
+      if (isReady(shot) && last && last.png.equals(shot.png)) settled = shot;
+      last = shot;
+      return settled !== null;
     }, 20000, 200);
+    return settled;
   }
 
   async shot() {
@@ -187,14 +194,11 @@ async function submitValid(visitor, server, site, withFile) {
   await checkOrderArrived(run, server, site, { withFile, rowsBefore });
 
   // The thank-you message replaces the form: its colours, and more lines for the results.
-  let shot = null;
-  await waitFor('the thank-you message', async () => {
-    shot = await visitor.shot();
-    return near(shot.at(230, 400), BKCOLOR2, 3) && near(shot.at(5, 505), BKCOLOR2, 3);
-  }, 10000).catch((e) => check('the thank-you message shows', false, e.message));
+  // Slid in: the message's colour across the form, standing still.
+  const shot = await visitor.settledShot('the thank-you message',
+    (image) => near(image.at(230, 400), BKCOLOR2, 3) && near(image.at(5, 505), BKCOLOR2, 3))
+    .catch((e) => check('the thank-you message shows', false, e.message));
   if (shot) {
-    await sleep(800); // the slide-in
-    shot = await visitor.shot();
     const textRows = [];
     for (let y = 0; y < shot.height; y++)
       if (countPixels(shot, [0, y, shot.width, 1], (c) => near(c, FONTCOLOR2, 60)) > 0) textRows.push(y);
@@ -217,15 +221,12 @@ async function submitIncomplete(visitor, server, url) {
     return countPixels(shot, [30, 200, 400, 120], (c) => near(c, THEMECOLOR, 4)) > 2000;
   }, 5000).then(() => check('the required-field message shows', true),
     (e) => check('the required-field message shows', false, e.message));
-  await sleep(1500);
-  equal('nothing is posted with a required field empty', server.requests('POST', '/order.php'), postsBefore);
-  equal('nothing is mailed with a required field empty', server.takeMails().length, 0);
   // Filled in after all, the same form goes through.
   await visitor.click([0, 0, 1, 1], 5, 505);
   await visitor.click(AT.fullName);
   await visitor.type('Bob');
   await visitor.click(AT.send);
-  await checkCompletedOrder(run, server);
+  await checkCompletedOrder(run, server, postsBefore);
 }
 
 async function submitToPage(visitor, server, name = 'visit') {

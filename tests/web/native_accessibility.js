@@ -9,8 +9,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { ROOT, APP_DIR, Failed, checks, runTest, ORDER, requireFiles, publishOrder, serveAndBrowse } =
-  require('./web_support');
+const {
+  ROOT, APP_DIR, Failed, checks, runTest, ORDER, requireFiles, publishOrder, serveAndBrowse, animationsFinished,
+} = require('./web_support');
 
 const run = checks(80000);
 const { check, equal } = run;
@@ -37,7 +38,7 @@ async function main() {
     await page.goto(`${server.base}/order.html`);
     const send = page.getByRole('button', { name: 'Send order' });
     await send.waitFor();
-    await page.waitForTimeout(700); // the entry transition
+    await animationsFinished(page);
     await audit(page, 'as the form opens');
 
     await send.click();
@@ -47,7 +48,7 @@ async function main() {
     await page.getByRole('textbox', { name: 'Name *' }).fill('Anna');
     await send.click();
     await page.getByRole('status').filter({ hasText: ORDER.thankYou }).waitFor({ state: 'attached' });
-    await page.waitForTimeout(700);
+    await animationsFinished(page);
     await audit(page, 'with the thank-you message');
   });
 }

@@ -18,7 +18,7 @@ const path = require('path');
 const {
   APP_DIR, CHROMIUM, Failed, sleep, checks, runTest, formDescription, ORDER, ODD_NAMES, requireFiles,
   writeDescription, publish, publishOrder, publishVisits, startServer, resultRows, checkOrderArrived,
-  checkCompletedOrder, checkVisitMail, checkTokensPosted, serveToDesktop,
+  checkCompletedOrder, checkVisitMail, checkTokensPosted, serveToDesktop, animationsFinished,
 } = require('./web_support');
 
 const SCREENSHOTS = process.env.SCREENSHOTS ? path.resolve(process.env.SCREENSHOTS) : null;
@@ -193,7 +193,7 @@ async function checkThanks(page, phone) {
     ['rgb(255, 243, 196)', 'rgb(139, 26, 26)']);
   check(`the form is gone${where}`, !(await page.getByRole('button', { name: 'Send order' }).isVisible()));
   if (SCREENSHOTS && !phone) {
-    await sleep(700); // the slide-in
+    await animationsFinished(page);
     await page.locator('.vf-frame').screenshot({ path: path.join(SCREENSHOTS, 'thank-you.png') });
   }
 }
@@ -217,12 +217,9 @@ async function keyboardOnly(page, server, url) {
   check('the required-field message shows', await page.locator('.vf-notice').getByText(ORDER.reqMessage).isVisible());
   equal('the empty required field gets the focus', await focusedName(page), 'Name *');
   equal('it is marked invalid', await page.getByRole('textbox', { name: 'Name *' }).getAttribute('aria-invalid'), 'true');
-  await sleep(1000);
-  equal('nothing is posted with a required field empty', server.requests('POST', '/order.php'), posts);
-  equal('nothing is mailed with a required field empty', server.takeMails().length, 0);
   await page.keyboard.type('Bob');
   await page.keyboard.press('Enter');
-  await checkCompletedOrder(run, server);
+  await checkCompletedOrder(run, server, posts);
 }
 
 async function submitToPage(page, server, name = 'visit') {

@@ -330,13 +330,19 @@ async function checkOrderArrived(run, server, site, { withFile, rowsBefore, wher
 }
 
 // The order that was sent with only the required name, Bob, and the e-mail address filled in:
-// every other field arrives with its starting value, and the results address gets it.
-async function checkCompletedOrder(run, server) {
+// every other field arrives with its starting value, and the results address gets it. The press
+// before it, refused for the empty name, sent nothing: this is the only post since postsBefore and
+// the only mail.
+async function checkCompletedOrder(run, server, postsBefore) {
   await run.waitFor('the mail of the completed form', async () => server.mailCount() > 0, 15000)
     .then(() => run.check('the completed form is mailed', true),
       (e) => run.check('the completed form is mailed', false, e.message));
   const mails = server.takeMails();
-  if (mails.length !== 1) return;
+  const posts = () => server.requests('POST', '/order.php') - postsBefore;
+  // A server writes its request log line when the answer has gone, after the mail.
+  await run.waitFor('the post of the completed form in the log', async () => posts() > 0, 10000).catch(() => {});
+  run.equal('nothing is posted with a required field empty', posts(), 1);
+  if (!run.equal('nothing is mailed with a required field empty', mails.length, 1)) return;
   run.equal('without a chosen contact the mail goes to the results address', mails[0].headers.to,
     'owner@example.com');
   run.equal('untouched fields keep their starting values', mails[0].lines.slice(0, 11), ['Full Name: Bob', 'PIN:',
@@ -477,6 +483,13 @@ function decodePng(buffer) {
 
 const near = (a, b, tolerance = 8) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 
+// Resolves once every animation in the page has finished (the form's slide-in, the thank-you
+// message's), so that a screenshot or an audit sees the page at rest.
+function animationsFinished(page) {
+  return page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished.catch(() => null)))
+    .then(() => true));
+}
+
 function countPixels(image, [x, y, w, h], test) {
   let count = 0;
   for (let j = y; j < y + h && j < image.height; j++)
@@ -488,5 +501,5 @@ module.exports = {
   ROOT, APP_DIR, CLI, CHROMIUM, Failed, sleep, checks, runTest, formDescription, ORDER, ODD_NAMES,
   requireFiles, writeDescription, publish, publishOrder, publishVisits, startServer, resultRows, checkOrderArrived,
   checkCompletedOrder, checkVisitMail, checkTokensPosted, launchBrowser, serveAndBrowse, serveToDesktop, decodePng,
-  near, countPixels,
+  near, countPixels, animationsFinished,
 };

@@ -9,18 +9,12 @@ import flash.net.URLLoaderDataFormat;
 import flash.net.URLRequest;
 import flash.net.URLRequestMethod;
 import flash.utils.ByteArray;
+import form.HandlerAnswer.Outcome;
 
 /** A field as sent; a masked one (a password) is not shown back to the visitor. */
 typedef Entry = {name:String, value:String, ?masked:Bool};
 
-enum Outcome {
-	Thanks;
-	Page(url:String);
-	Refused(message:String);
-	Failed;
-}
-
-/** One post of the visitor's entries to the form handler and what its answer means. */
+/** One post of the visitor's entries to the form handler. */
 class Submission {
 	public static function urlencoded(entries:Array<Entry>):String {
 		return [for (e in entries) StringTools.urlEncode(e.name) + "=" + StringTools.urlEncode(e.value)].join("&");
@@ -52,46 +46,6 @@ class Submission {
 		for (i in 0...16)
 			text += "0123456789abcdef".charAt(Std.random(16));
 		return text;
-	}
-
-	/** The keys and values of an urlencoded answer, the first of each key; null when it cannot be read. */
-	public static function answerFields(body:String):Map<String, String> {
-		var answer = new Map<String, String>();
-		if (body == null)
-			return null;
-		for (pair in StringTools.trim(body).split("&")) {
-			if (pair == "")
-				continue;
-			var cut = pair.indexOf("=");
-			var key = cut < 0 ? pair : pair.substr(0, cut);
-			var value = cut < 0 ? "" : pair.substr(cut + 1);
-			try {
-				key = StringTools.urlDecode(key);
-				value = StringTools.urlDecode(value);
-			} catch (e:Dynamic) {
-				return null;
-			}
-			if (!answer.exists(key))
-				answer.set(key, value);
-		}
-		return answer;
-	}
-
-	/** The handler's urlencoded answer; anything without a result is a failure. */
-	public static function interpret(body:String):Outcome {
-		var answer = answerFields(body);
-		if (answer == null)
-			return Failed;
-		return switch (answer.get("result")) {
-			case "ok":
-				var page = answer.get("page");
-				page != null && page != "" ? Page(page) : Thanks;
-			case "error":
-				var message = answer.get("message");
-				Refused(message == null ? "" : message);
-			default:
-				Failed;
-		}
 	}
 
 	/** Loads the request and calls done once with the answer's text, or null when it failed. */
@@ -131,6 +85,6 @@ class Submission {
 			request.contentType = "application/x-www-form-urlencoded";
 			request.data = urlencoded(entries);
 		}
-		load(request, function(body) done(body == null ? Failed : interpret(body)));
+		load(request, function(body) done(HandlerAnswer.outcome(body)));
 	}
 }

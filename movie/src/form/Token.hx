@@ -53,14 +53,11 @@ class Token {
 		fetching = done == null ? [] : [done];
 		value = null;
 		Submission.load(new URLRequest(url), function(body) {
-			var answer = Submission.answerFields(body);
-			var token = answer == null ? null : answer.get("token");
-			var delay = answer == null ? null : Std.parseInt(answer.get("delay"));
-			var lifetime = answer == null ? null : Std.parseInt(answer.get("ttl"));
-			if (token != null && token != "" && delay != null && lifetime != null) {
-				value = token;
-				delaySeconds = delay;
-				lifetimeSeconds = lifetime;
+			var grant = HandlerAnswer.token(body);
+			if (grant != null) {
+				value = grant.value;
+				delaySeconds = grant.delaySeconds;
+				lifetimeSeconds = grant.lifetimeSeconds;
 				receivedAt = flash.Lib.getTimer();
 			}
 			var waiting = fetching;
