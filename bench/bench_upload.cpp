@@ -1,7 +1,7 @@
 #include "bench_upload.h"
 
 #include "bench_timing.h"
-#include "document/form_error.h"
+#include "core/form_error.h"
 #include "ftp/server_profiles.h"
 #include "platform/ftp_client.h"
 #include "upload/upload_session.h"

@@ -1,12 +1,12 @@
 #include "app/picture_import.h"
 
 #include "app/window_settings.h"
+#include "core/file_helpers.h"
 #include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
-#include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
 #include "platform/picture_codecs.h"

@@ -1,12 +1,12 @@
 #include "document/flash_form.h"
 
+#include "core/file_helpers.h"
 #include "document/app_switches.h"
 #include "document/document_host.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/check_box.h"
 #include "elements/combo_box.h"
-#include "elements/file_helpers.h"
 #include "elements/label.h"
 #include "elements/list_box.h"
 #include "elements/radio_button.h"

@@ -1,14 +1,14 @@
 #include "document/publishing.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/file_helpers.h"
+#include "core/file_writing.h"
+#include "core/form_error.h"
 #include "document/description_file.h"
-#include "document/file_writing.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "document/player_addresses.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
-#include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
+#include "core/attributes.h"
+#include "core/form_error.h"
 #include "document/app_switches.h"
-#include "document/attributes.h"
 #include "document/clipboard.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 
 #include <QDomDocument>
 #include <QXmlStreamReader>

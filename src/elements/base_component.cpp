@@ -1,12 +1,12 @@
 #include "elements/base_component.h"
 
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "document/app_switches.h"
-#include "document/attributes.h"
 #include "document/document_host.h"
 #include "document/flash_form.h"
 #include "document/undo_records.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QHash>
 #include <QPainter>

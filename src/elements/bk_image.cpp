@@ -1,10 +1,10 @@
 #include "elements/bk_image.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
 #include "document/flash_form.h"
-#include "elements/file_helpers.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 

@@ -1,13 +1,13 @@
 #include "elements/button.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
 #include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/element_palette.h"
-#include "elements/file_helpers.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "elements/combo_box.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
 #include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"

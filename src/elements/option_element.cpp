@@ -1,6 +1,6 @@
 #include "elements/option_element.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
 #include "elements/drawing.h"
 
 namespace {

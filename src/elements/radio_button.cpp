@@ -1,11 +1,11 @@
 #include "elements/radio_button.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 

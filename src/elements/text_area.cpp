@@ -1,10 +1,10 @@
 #include "elements/text_area.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 

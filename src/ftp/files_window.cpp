@@ -1,11 +1,11 @@
 #include "ftp/files_window.h"
 
+#include "core/file_helpers.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
 #include "document/publishing.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
-#include "elements/file_helpers.h"
 #include "ftp/publish_options.h"
 #include "platform/registry.h"
 

@@ -1,5 +1,5 @@
+#include "core/color.h"
 #include "document/app_switches.h"
-#include "document/color.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
 #include "document/publishing.h"

@@ -1,7 +1,7 @@
+#include "core/form_error.h"
 #include "document/app_switches.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "document/xml_nesting.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"

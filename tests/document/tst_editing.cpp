@@ -1,7 +1,7 @@
+#include "core/form_error.h"
 #include "document/app_switches.h"
 #include "document/clipboard.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/text_area.h"

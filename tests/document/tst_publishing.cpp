@@ -1,6 +1,6 @@
+#include "core/form_error.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "document/player_addresses.h"
 #include "document/publishing.h"
 #include "elements/bk_image.h"

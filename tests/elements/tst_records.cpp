@@ -1,6 +1,6 @@
+#include "core/form_error.h"
 #include "document/app_switches.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/check_box.h"

@@ -1,5 +1,5 @@
-#include "document/attributes.h"
-#include "document/form_error.h"
+#include "core/attributes.h"
+#include "core/form_error.h"
 
 #include <QDomDocument>
 #include <QTest>
