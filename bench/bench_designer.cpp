@@ -1,7 +1,6 @@
 #include "bench_designer.h"
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "app/surface_widget.h"
 #include "bench_host.h"
 #include "bench_timing.h"
@@ -12,6 +11,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 
 #include <QAction>
 #include <QApplication>

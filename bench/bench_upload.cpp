@@ -2,8 +2,8 @@
 
 #include "bench_timing.h"
 #include "core/form_error.h"
-#include "ftp/server_profiles.h"
 #include "platform/ftp_client.h"
+#include "upload/server_profiles.h"
 #include "upload/upload_session.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "core/file_helpers.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/publish_options.h"
 #include "document/publishing.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
-#include "ftp/publish_options.h"
 #include "platform/registry.h"
 
 #include <QButtonGroup>

@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "app/surface_widget.h"
 #include "document/clipboard.h"
 #include "document/current_form.h"
@@ -8,6 +7,7 @@
 #include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 #include "settings/email_settings_dialog.h"
 #include "test_support.h"
 

@@ -4,11 +4,11 @@
 
 #include "app/main_window.h"
 #include "app/preview_window.h"
-#include "app/startup.h"
 #include "document/flash_form.h"
 #include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 #include "test_support.h"
 
 #include <QAction>

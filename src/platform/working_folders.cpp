@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "platform/working_folders.h"
 
 #include "core/file_helpers.h"
 
