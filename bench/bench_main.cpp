@@ -5,7 +5,7 @@
 #include "bench_editing.h"
 #include "bench_upload.h"
 #include "core/form_error.h"
-#include "document/app_switches.h"
+#include "elements/style_copy.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // FormError, and never crashes, hangs or leaks; the writer then takes whatever was read.
 
 #include "core/form_error.h"
-#include "document/app_switches.h"
 #include "document/console_host.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
+#include "elements/style_copy.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

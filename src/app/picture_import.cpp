@@ -2,9 +2,9 @@
 
 #include "app/window_settings.h"
 #include "core/file_helpers.h"
-#include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "platform/app_folders.h"

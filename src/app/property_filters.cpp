@@ -1,7 +1,7 @@
 #include "app/property_filters.h"
 
 #include "core/text_helpers.h"
-#include "document/app_switches.h"
+#include "document/updating_controls.h"
 #include "platform/prompts.h"
 
 #include <QFocusEvent>

@@ -2,9 +2,9 @@
 
 #include "app/property_fields.h"
 #include "app/property_filters.h"
-#include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "platform/widgets/color_picker.h"
 
 #include <QCheckBox>

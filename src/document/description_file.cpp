@@ -5,11 +5,11 @@
 #include "core/file_writing.h"
 #include "core/form_error.h"
 #include "core/text_helpers.h"
-#include "document/app_switches.h"
 #include "document/document_host.h"
 #include "document/flash_form.h"
 #include "document/xml_nesting.h"
 #include "elements/bk_image.h"
+#include "elements/style_copy.h"
 #include "platform/prompts.h"
 
 #include <QDomDocument>

@@ -45,12 +45,12 @@ SurfacePictureInputs ZXFlashForm::surfacePictureInputs() const {
 void ZXFlashForm::paintSurfacePicture() {
     SurfacePictureInputs inputs = surfacePictureInputs();
     QRegion changed = inputs.changedSince(surfacePictureDrawnFrom_);
-    if (surfacePicture.size() != inputs.size) {
-        surfacePicture = QImage(inputs.size, QImage::Format_RGB32);
-        changed = surfacePicture.rect();
+    if (surfacePicture_.size() != inputs.size) {
+        surfacePicture_ = QImage(inputs.size, QImage::Format_RGB32);
+        changed = surfacePicture_.rect();
     }
     if (!changed.isEmpty())
-        inputs.draw(surfacePicture, changed);
+        inputs.draw(surfacePicture_, changed);
     surfacePictureDrawnFrom_ = std::move(inputs);
 }
 
@@ -58,8 +58,8 @@ void ZXFlashForm::paintSurface(QPainter& painter, const QRect& exposed) {
     paintSurfacePicture();
     painter.save();
     painter.setClipRect(exposed, Qt::IntersectClip);
-    const QRect shown = exposed & surfacePicture.rect();
-    painter.drawImage(shown.topLeft(), surfacePicture, shown);
+    const QRect shown = exposed & surfacePicture_.rect();
+    painter.drawImage(shown.topLeft(), surfacePicture_, shown);
 
     // Pictures lie behind everything, the background picture behind them all.
     const auto paintElement = [&](ZXFormBaseComponent& element) {

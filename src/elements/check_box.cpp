@@ -2,7 +2,6 @@
 
 #include "core/attributes.h"
 #include "core/text_helpers.h"
-#include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/element_palette.h"
 #include "elements/record_text.h"
@@ -13,7 +12,7 @@ namespace {
 const QPoint kCaptionOffset(16, 0);
 }
 
-ZXFormCheckBox::ZXFormCheckBox(ZXFlashForm& owner)
+ZXFormCheckBox::ZXFormCheckBox(ElementOwner& owner)
     : OptionElement(owner, ElementKind::CheckBox, true, QSize(kCaptionOffset.x(), 0)) {
     setName(owner.uniqueName(QStringLiteral("My Check Box ")));
     resize(12, 12);

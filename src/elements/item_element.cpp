@@ -2,20 +2,19 @@
 
 #include "core/attributes.h"
 #include "core/text_helpers.h"
-#include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
 
 #include <QFontMetrics>
 
-ItemElement::ItemElement(ZXFlashForm& owner, ElementKind kind, bool resizable,
+ItemElement::ItemElement(ElementOwner& owner, ElementKind kind, bool resizable,
                          const QString& firstItem)
     : ZXFormBaseComponent(owner, kind, resizable), items_{firstItem} {}
 
 void ItemElement::AddItem(const QString& text) {
     items_.append(text);
     if (selected())
-        form().showPropertyPanel();
+        owner().showPropertyPanel();
 }
 
 void ItemElement::FitWidthToItems() {

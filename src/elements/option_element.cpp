@@ -21,7 +21,7 @@ int captionPointSize(int movieSize, int previous) {
 
 } // namespace
 
-OptionElement::OptionElement(ZXFlashForm& owner, ElementKind kind, bool resizable, QSize padding)
+OptionElement::OptionElement(ElementOwner& owner, ElementKind kind, bool resizable, QSize padding)
     : ZXFormBaseComponent(owner, kind, resizable), padding_(padding) {}
 
 void OptionElement::setLabel(const QString& label) {

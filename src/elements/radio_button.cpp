@@ -2,7 +2,6 @@
 
 #include "core/attributes.h"
 #include "core/text_helpers.h"
-#include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/record_text.h"
@@ -25,7 +24,7 @@ int glyphTop(int movieSize) {
 
 } // namespace
 
-ZXFormRadioButton::ZXFormRadioButton(ZXFlashForm& owner)
+ZXFormRadioButton::ZXFormRadioButton(ElementOwner& owner)
     : OptionElement(owner, ElementKind::RadioButton, false, QSize(16, 4)) {
     setName(owner.uniqueName(QStringLiteral("My Radio Button ")));
     resize(13, 13);

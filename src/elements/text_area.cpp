@@ -2,13 +2,12 @@
 
 #include "core/attributes.h"
 #include "core/text_helpers.h"
-#include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
 
 #include <QPainter>
 
-ZXFormTextArea::ZXFormTextArea(ZXFlashForm& owner)
+ZXFormTextArea::ZXFormTextArea(ElementOwner& owner)
     : ZXFormBaseComponent(owner, ElementKind::TextArea, true) {
     setName(owner.uniqueName(QStringLiteral("My Text Area ")));
     resize(100, 50);

@@ -2,13 +2,12 @@
 
 #include "core/attributes.h"
 #include "core/text_helpers.h"
-#include "document/flash_form.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
 
 #include <QPainter>
 
-ZXFormTextField::ZXFormTextField(ZXFlashForm& owner)
+ZXFormTextField::ZXFormTextField(ElementOwner& owner)
     : ZXFormBaseComponent(owner, ElementKind::TextInput, true) {
     setName(owner.uniqueName(QStringLiteral("My Input Box ")));
     resizable = false;

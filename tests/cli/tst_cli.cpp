@@ -1,5 +1,4 @@
 #include "core/color.h"
-#include "document/app_switches.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
 #include "document/publishing.h"
@@ -7,6 +6,7 @@
 #include "elements/check_box.h"
 #include "elements/label.h"
 #include "elements/list_box.h"
+#include "elements/style_copy.h"
 #include "elements/text_field.h"
 #include "platform/app_folders.h"
 #include "test_support.h"

@@ -1,5 +1,4 @@
 #include "core/form_error.h"
-#include "document/app_switches.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
 #include "document/xml_nesting.h"
@@ -8,6 +7,7 @@
 #include "elements/check_box.h"
 #include "elements/combo_box.h"
 #include "elements/label.h"
+#include "elements/style_copy.h"
 #include "elements/text_area.h"
 #include "elements/text_field.h"
 #include "test_support.h"

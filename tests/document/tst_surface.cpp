@@ -75,7 +75,7 @@ void TestSurface::outlineAndBackground() {
     for (const QPoint edge : {QPoint(0, 0), QPoint(39, 15), QPoint(20, 29), QPoint(0, 29)})
         QCOMPARE(image.pixel(edge), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(1, 1), qRgb(0, 0, 255));
-    QCOMPARE(form.surfacePicture.size(), QSize(40, 30));
+    QCOMPARE(form.surfacePicture().size(), QSize(40, 30));
 }
 
 void TestSurface::picturesLieBehindElements() {

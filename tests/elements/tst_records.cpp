@@ -1,5 +1,4 @@
 #include "core/form_error.h"
-#include "document/app_switches.h"
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
@@ -8,6 +7,7 @@
 #include "elements/label.h"
 #include "elements/list_box.h"
 #include "elements/radio_button.h"
+#include "elements/style_copy.h"
 #include "elements/text_area.h"
 #include "elements/text_field.h"
 #include "test_support.h"
