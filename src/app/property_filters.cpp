@@ -9,13 +9,12 @@
 namespace {
 
 void filterLineEdit(QLineEdit& edit, QString (*filter)(const QString&)) {
-    updatingControls = true;
+    const UpdatingControls updating;
     const FilteredEdit result = filterEdit(edit.text(), edit.cursorPosition(), filter);
     if (result.changed) {
         edit.setText(result.text);
         edit.setCursorPosition(result.caret);
     }
-    updatingControls = false;
 }
 
 } // namespace

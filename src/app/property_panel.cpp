@@ -34,7 +34,7 @@ ElementPanel::ElementPanel(ElementKind kind, const char* objectName, int height,
 }
 
 void ElementPanel::fill(ZXFormBaseComponent& element) {
-    updatingControls = true;
+    const UpdatingControls updating;
     if (fontFace_)
         fontFace_->setCurrentFont(QFont(element.fontName()));
     if (fontColor_)
@@ -47,7 +47,6 @@ void ElementPanel::fill(ZXFormBaseComponent& element) {
     if (size_ && sizePosition(element.fontSize()) >= 0)
         size_->setCurrentIndex(sizePosition(element.fontSize()));
     load(element);
-    updatingControls = false;
 }
 
 void ElementPanel::placeRow(QWidget* label, QWidget* field) {

@@ -217,9 +217,8 @@ void ZXFlashForm::noteMoved(const ZXFormBaseComponent& element) {
 }
 
 void ZXFlashForm::pushSettingsToMainWindow() {
-    updatingControls = true;
+    const UpdatingControls updating;
     host_.fillSettingsPanel(*this);
-    updatingControls = false;
 }
 
 bool ZXFlashForm::release() {
