@@ -1,4 +1,5 @@
 #include "document/flash_form.h"
+#include "document/form_pictures.h"
 #include "elements/bk_image.h"
 
 #include <QPainter>
@@ -24,21 +25,13 @@ SurfacePictureInputs ZXFlashForm::surfacePictureInputs() const {
     inputs.background = settings.bkColor;
     inputs.outline = settings.outlineColor;
     inputs.grid = gridVisible;
-    const auto addLayer = [&](const ZXFormBkImage& image) {
-        if (image.hasPicture())
+    // The images' pictures as they lie on one another; buttons draw their own.
+    for (const FormPicture& picture : formPictures(*this)) {
+        const PictureElement* image = picture.element;
+        if (image && image->kind() == ElementKind::Image && image->hasPicture())
             inputs.layers.push_back(
-                {image.picture(), QRect(image.bounds().topLeft(), image.picture().size())});
-    };
-    // Only the first background picture is drawn, then every other picture in list order.
-    const auto background = std::find_if(elements_.begin(), elements_.end(), [](const auto& e) {
-        const ZXFormBkImage* image = asImage(*e);
-        return image && image->isBackground;
-    });
-    if (background != elements_.end())
-        addLayer(*asImage(**background));
-    for (const auto& element : elements_)
-        if (const ZXFormBkImage* image = asImage(*element); image && !image->isBackground)
-            addLayer(*image);
+                {image->picture(), QRect(image->bounds().topLeft(), image->picture().size())});
+    }
     return inputs;
 }
 

@@ -1,5 +1,6 @@
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
+#include "elements/label.h"
 #include "elements/text_field.h"
 #include "test_support.h"
 
@@ -36,6 +37,7 @@ private slots:
     void gridDots();
     void outlineAndBackground();
     void picturesLieBehindElements();
+    void everyBackgroundShowsThroughElements();
     void repaintsShowEveryChange_data();
     void repaintsShowEveryChange();
     void borderBand_data();
@@ -95,6 +97,33 @@ void TestSurface::picturesLieBehindElements() {
     const QImage painted = paint(form);
     QCOMPARE(painted.pixel(5, 5), QColor(Qt::green).rgb());
     QCOMPARE(painted.pixel(20, 20), qRgb(255, 255, 0));
+}
+
+// A paste of the background picture brings a second one; elements over either show it through.
+void TestSurface::everyBackgroundShowsThroughElements() {
+    QTemporaryDir dir;
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QVERIFY(green.save(dir.filePath(QStringLiteral("g.png"))));
+    RecordingHost host;
+    ZXFlashForm form(host);
+    form.width = form.height = 160;
+    form.settings.bkColor = rgbColor(0, 0, 255);
+    ZXFormLabel* labels[2];
+    for (const int corner : {0, 100}) {
+        ZXFormBkImage& background = form.addImage();
+        QVERIFY(background.LoadPicture(dir.filePath(QStringLiteral("g.png"))));
+        background.isBackground = true;
+        background.moveTo(corner, corner);
+        labels[corner / 100] = &form.addLabel();
+        labels[corner / 100]->setText(QString());
+        labels[corner / 100]->moveTo(corner + 10, corner + 10);
+    }
+    form.deselectAll();
+
+    const QImage painted = paint(form);
+    for (const ZXFormLabel* label : labels)
+        QCOMPARE(painted.pixel(label->left() + 1, label->top() + 1), QColor(Qt::green).rgb());
 }
 
 void TestSurface::repaintsShowEveryChange_data() {
