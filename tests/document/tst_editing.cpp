@@ -93,7 +93,7 @@ void TestEditing::alignments() {
     QTEST(position(b), "second");
     QCOMPARE(position(*form_->elements()[2]), QPoint(300, 300));
     QCOMPARE(form_->undoHistory.entries().last(), QStringLiteral("<undo>") + move(a, 10, 5) +
-                                            move(b, 100, 40) + QStringLiteral("</undo>"));
+                                                      move(b, 100, 40) + QStringLiteral("</undo>"));
     QVERIFY(!form_->modified());
 
     form_->undo();
