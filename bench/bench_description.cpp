@@ -3,9 +3,9 @@
 #include "bench_host.h"
 #include "bench_mixed_form.h"
 #include "bench_timing.h"
+#include "core/form_error.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 
 #include <QDomDocument>
 #include <QFile>

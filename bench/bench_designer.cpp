@@ -1,17 +1,17 @@
 #include "bench_designer.h"
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "app/surface_widget.h"
 #include "bench_host.h"
 #include "bench_timing.h"
+#include "core/form_error.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "platform/app_folders.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "bench_designer.h"
 #include "bench_editing.h"
 #include "bench_upload.h"
-#include "document/app_switches.h"
-#include "document/form_error.h"
+#include "core/form_error.h"
+#include "elements/style_copy.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "bench_upload.h"
 
 #include "bench_timing.h"
-#include "document/form_error.h"
-#include "ftp/server_profiles.h"
+#include "core/form_error.h"
 #include "platform/ftp_client.h"
+#include "upload/server_profiles.h"
 #include "upload/upload_session.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // Arbitrary bytes read as a form description file: the reader either builds a form or throws
 // FormError, and never crashes, hangs or leaks; the writer then takes whatever was read.
 
-#include "document/app_switches.h"
-#include "document/description_file.h"
+#include "core/form_error.h"
 #include "document/console_host.h"
+#include "document/description_file.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
+#include "elements/style_copy.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

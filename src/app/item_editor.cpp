@@ -1,8 +1,8 @@
 #include "app/item_editor.h"
 
-#include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "elements/item_element.h"
 #include "platform/widgets/ok_cancel_row.h"
 

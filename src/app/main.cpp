@@ -1,12 +1,12 @@
 // The designer: prepares the application folder and opens the main window.
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "info/tips_window.h"
 #include "platform/app_location.h"
 #include "platform/registry.h"
 #include "platform/widgets/message_box_prompts.h"
 #include "platform/widgets/qt_file_dialogs.h"
+#include "platform/working_folders.h"
 
 #include <QAction>
 #include <QApplication>

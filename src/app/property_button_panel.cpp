@@ -1,5 +1,6 @@
 #include "app/property_button_panel.h"
 
+#include "document/current_form.h"
 #include "document/flash_form.h"
 #include "elements/button.h"
 #include "platform/prompts.h"
@@ -44,7 +45,7 @@ void ButtonPanel::uploadChosen(int position) {
     if (!button || position < 0)
         return;
     const bool browse = position == 0;
-    ZXFlashForm& form = button->form();
+    const ZXFlashForm& form = *currentForm;
     if (browse ? form.hasBrowseButton() : form.hasSubmitButton()) {
         prompts_.notify(browse ? QStringLiteral("Your form already has one browse button.")
                                : QStringLiteral("Your form already has one submit button."));

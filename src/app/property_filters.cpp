@@ -1,7 +1,7 @@
 #include "app/property_filters.h"
 
-#include "document/app_switches.h"
-#include "elements/text_helpers.h"
+#include "core/text_helpers.h"
+#include "document/updating_controls.h"
 #include "platform/prompts.h"
 
 #include <QFocusEvent>
@@ -9,13 +9,12 @@
 namespace {
 
 void filterLineEdit(QLineEdit& edit, QString (*filter)(const QString&)) {
-    updatingControls = true;
+    const UpdatingControls updating;
     const FilteredEdit result = filterEdit(edit.text(), edit.cursorPosition(), filter);
     if (result.changed) {
         edit.setText(result.text);
         edit.setCursorPosition(result.caret);
     }
-    updatingControls = false;
 }
 
 } // namespace

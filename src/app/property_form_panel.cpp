@@ -1,9 +1,9 @@
 #include "app/property_form_panel.h"
 
 #include "app/property_fields.h"
-#include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "platform/widgets/color_picker.h"
 
 #include <QComboBox>
@@ -111,14 +111,13 @@ FormSettingsPanel::FormSettingsPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void FormSettingsPanel::fill(const ZXFlashForm& form) {
-    updatingControls = true;
+    const UpdatingControls updating;
     transition_->setCurrentIndex(form.settings.transition);
     themeColor_->setColor(form.settings.themeColor);
     bkColor_->setColor(form.settings.bkColor);
     outlineColor_->setColor(form.settings.outlineColor);
     height_->setValue(form.height);
     width_->setValue(form.width);
-    updatingControls = false;
 }
 
 void FormSettingsPanel::coloursEdited() {
@@ -141,11 +140,10 @@ void FormSettingsPanel::sizeEdited(int ZXFlashForm::*side, int value) {
     if (updatingControls || !currentForm)
         return;
     // On while the surface follows the new size, so the size fields it refills stay quiet.
-    updatingControls = true;
+    const UpdatingControls updating;
     currentForm->*side = value;
     currentForm->setModified(true);
     emit formChanged();
-    updatingControls = false;
 }
 
 // Not guarded by updatingControls, and a transition alone does not count as a change to save.

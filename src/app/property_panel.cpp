@@ -2,9 +2,9 @@
 
 #include "app/property_fields.h"
 #include "app/property_filters.h"
-#include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "platform/widgets/color_picker.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ ElementPanel::ElementPanel(ElementKind kind, const char* objectName, int height,
 }
 
 void ElementPanel::fill(ZXFormBaseComponent& element) {
-    updatingControls = true;
+    const UpdatingControls updating;
     if (fontFace_)
         fontFace_->setCurrentFont(QFont(element.fontName()));
     if (fontColor_)
@@ -47,7 +47,6 @@ void ElementPanel::fill(ZXFormBaseComponent& element) {
     if (size_ && sizePosition(element.fontSize()) >= 0)
         size_->setCurrentIndex(sizePosition(element.fontSize()));
     load(element);
-    updatingControls = false;
 }
 
 void ElementPanel::placeRow(QWidget* label, QWidget* field) {

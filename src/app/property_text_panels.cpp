@@ -1,5 +1,6 @@
 #include "app/property_text_panels.h"
 
+#include "document/current_form.h"
 #include "document/flash_form.h"
 #include "elements/text_area.h"
 #include "elements/text_field.h"
@@ -84,7 +85,7 @@ void TextInputPanel::edited(QObject* source) {
 
 // One input per form takes the visitor's address: the mark moves only when the user agrees.
 void TextInputPanel::takeEmailMark(ZXFormTextField& field) {
-    ZXFormTextField* holder = field.form().findEmailBox();
+    ZXFormTextField* holder = currentForm->findEmailBox();
     if (!holder || holder == &field) {
         field.emailBox = true;
     } else if (prompts_.askYesNo(QStringLiteral(

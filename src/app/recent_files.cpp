@@ -1,6 +1,6 @@
 #include "app/recent_files.h"
 
-#include "document/file_writing.h"
+#include "core/file_writing.h"
 
 void RecentFiles::add(const QString& path) {
     if (path.isEmpty())

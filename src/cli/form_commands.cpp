@@ -1,13 +1,13 @@
 #include "cli/form_commands.h"
 
 #include "cli/form_report.h"
+#include "core/file_helpers.h"
+#include "core/file_writing.h"
+#include "core/form_error.h"
 #include "document/console_host.h"
 #include "document/description_file.h"
-#include "document/file_writing.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "document/publishing.h"
-#include "elements/file_helpers.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "cli/form_report.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
 #include "document/flash_form.h"
 #include "elements/button.h"
 

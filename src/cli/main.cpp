@@ -3,7 +3,7 @@
 #include "cli/command_arguments.h"
 #include "cli/form_commands.h"
 #include "cli/upload_command.h"
-#include "document/app_switches.h"
+#include "elements/style_copy.h"
 #include "platform/app_location.h"
 
 #include <QGuiApplication>

@@ -6,11 +6,11 @@
 #include "cli/upload_job.h"
 #include "document/console_host.h"
 #include "document/flash_form.h"
+#include "document/publish_options.h"
 #include "document/publishing.h"
-#include "ftp/publish_options.h"
-#include "ftp/server_profiles.h"
 #include "platform/registry.h"
 #include "upload/profile_connection.h"
+#include "upload/server_profiles.h"
 
 #include <cstdio>
 

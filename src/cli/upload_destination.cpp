@@ -1,6 +1,6 @@
 #include "cli/upload_destination.h"
 
-#include "ftp/server_profiles.h"
+#include "upload/server_profiles.h"
 
 #include <QUrl>
 

@@ -1,15 +1,15 @@
 #include "document/description_file.h"
 
-#include "document/app_switches.h"
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/file_helpers.h"
+#include "core/file_writing.h"
+#include "core/form_error.h"
+#include "core/text_helpers.h"
 #include "document/document_host.h"
-#include "document/file_writing.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "document/xml_nesting.h"
 #include "elements/bk_image.h"
-#include "elements/file_helpers.h"
-#include "elements/text_helpers.h"
+#include "elements/style_copy.h"
 #include "platform/prompts.h"
 
 #include <QDomDocument>

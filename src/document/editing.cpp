@@ -1,6 +1,6 @@
 #include "document/document_host.h"
 #include "document/flash_form.h"
-#include "document/undo_records.h"
+#include "elements/undo_records.h"
 
 std::vector<ZXFormBaseComponent*> ZXFlashForm::selectedElements() const {
     std::vector<ZXFormBaseComponent*> selected;
@@ -14,7 +14,7 @@ template <class Predicate> void ZXFlashForm::removeElements(Predicate remove) {
     std::erase_if(elements_, [&](const std::unique_ptr<ZXFormBaseComponent>& element) {
         if (!remove(*element))
             return false;
-        selected_.erase(element->listOrder_);
+        selected_.erase(listOrder(*element));
         byHandle_.remove(element->handle());
         unindexName(element->name());
         if (currentElement_ == element.get())
@@ -29,12 +29,12 @@ void ZXFlashForm::deleteSelected() {
     QString records;
     for (auto it = selected_.rbegin(); it != selected_.rend(); ++it)
         records += it->second->heldRecord();
-    undoHistory.append(undoEntry(records));
+    undoHistory.push(records);
     removeElements([](const ZXFormBaseComponent& element) { return element.selected(); });
 }
 
 void ZXFlashForm::deleteElement(ZXFormBaseComponent& element) {
-    undoHistory.append(undoEntry(element.heldRecord()));
+    undoHistory.push(element.heldRecord());
     const ZXFormBaseComponent* doomed = &element;
     removeElements([doomed](const ZXFormBaseComponent& e) { return &e == doomed; });
     currentElement_ = nullptr;
@@ -55,7 +55,7 @@ void ZXFlashForm::align(int start, Extreme extreme, Move move) {
         move(*element, value);
     }
     if (!records.isEmpty())
-        undoHistory.append(undoEntry(records));
+        undoHistory.push(records);
 }
 
 void ZXFlashForm::alignLeft() {
@@ -93,5 +93,5 @@ void ZXFlashForm::nudgeSelected(int dx, int dy) {
         showCoordinates(element.left(), element.top());
     }
     if (!records.isEmpty())
-        undoHistory.append(undoEntry(records));
+        undoHistory.push(records);
 }

@@ -1,12 +1,12 @@
 #include "document/flash_form.h"
 
-#include "document/app_switches.h"
+#include "core/file_helpers.h"
 #include "document/document_host.h"
+#include "document/updating_controls.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/check_box.h"
 #include "elements/combo_box.h"
-#include "elements/file_helpers.h"
 #include "elements/label.h"
 #include "elements/list_box.h"
 #include "elements/radio_button.h"
@@ -94,7 +94,7 @@ ZXFormBaseComponent& ZXFlashForm::addElement(ElementKind kind, Placement placeme
         const QPoint position = cascadePosition();
         element->moveTo(position.x(), position.y());
     }
-    element->listOrder_ = nextListOrder_++;
+    setListOrder(*element, nextListOrder_++);
     byHandle_.insert(element->handle(), element.get());
     indexName(element->name());
     ZXFormBaseComponent& added = *elements_.emplace_back(std::move(element));
@@ -150,9 +150,9 @@ void ZXFlashForm::setElementOrder(const std::vector<ZXFormBaseComponent*>& order
     elements_.clear();
     selected_.clear();
     for (ZXFormBaseComponent* element : order) {
-        element->listOrder_ = nextListOrder_++;
+        setListOrder(*element, nextListOrder_++);
         if (element->selected())
-            selected_.emplace(element->listOrder_, element);
+            selected_.emplace(listOrder(*element), element);
         elements_.push_back(std::move(owned.at(element)));
     }
 }
@@ -188,7 +188,7 @@ QString ZXFlashForm::uniqueName(const QString& prefix) const {
 }
 
 void ZXFlashForm::noteRename(const ZXFormBaseComponent& element, const QString& oldName) {
-    if (element.listOrder_ == 0)
+    if (listOrder(element) == 0)
         return; // not on the form yet: indexed when it is added
     unindexName(oldName);
     indexName(element.name());
@@ -211,10 +211,14 @@ void ZXFlashForm::unindexName(const QString& name) {
             *hint = number;
 }
 
+void ZXFlashForm::noteMoved(const ZXFormBaseComponent& element) {
+    setModified(true);
+    showCoordinates(element.left(), element.top());
+}
+
 void ZXFlashForm::pushSettingsToMainWindow() {
-    updatingControls = true;
+    const UpdatingControls updating;
     host_.fillSettingsPanel(*this);
-    updatingControls = false;
 }
 
 bool ZXFlashForm::release() {

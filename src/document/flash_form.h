@@ -2,6 +2,7 @@
 
 #include "document/form_settings.h"
 #include "document/surface_picture.h"
+#include "document/undo_history.h"
 #include "elements/base_component.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ enum class Placement { Cascade, FromRecord };
 
 // The one open form: its settings, its elements, its file names and its undo history. The window
 // around it is reached only through the host.
-class ZXFlashForm {
+class ZXFlashForm : public ElementOwner {
 public:
     using ElementList = std::vector<std::unique_ptr<ZXFormBaseComponent>>;
 
@@ -71,9 +72,11 @@ public:
     // its first dot.
     void deriveOutputNames();
 
-    QStringList undoHistory;
+    // Filled by the document's editing and by its elements through recordUndo alone.
+    UndoHistory undoHistory;
     bool gridVisible = false;
-    QImage surfacePicture;
+    const QImage& surfacePicture() const override { return surfacePicture_; }
+    const QString& recordFolder() const override { return folder; }
 
     bool modified() const { return modified_; }
     void setModified(bool modified) { modified_ = modified; }
@@ -81,7 +84,7 @@ public:
     const ElementList& elements() const { return elements_; }
     ZXFormBaseComponent* currentElement() const { return currentElement_; }
     ZXFormBaseComponent* findByHandle(quint32 handle) const { return byHandle_.value(handle); }
-    const ZXFormBaseComponent* lastElementOfKind(ElementKind kind) const;
+    const ZXFormBaseComponent* lastElementOfKind(ElementKind kind) const override;
 
     // Creates an element of the kind, places it, appends it and selects it.
     ZXFormBaseComponent& addElement(ElementKind kind, Placement placement = Placement::Cascade);
@@ -107,14 +110,13 @@ public:
     bool hasBrowseButton() const;
     ZXFormTextField* findEmailBox() const;
 
-    // prefix followed by the lowest number that no element carries as its name.
-    QString uniqueName(const QString& prefix) const;
+    QString uniqueName(const QString& prefix) const override;
 
     // Selection.
-    void selectElement(ZXFormBaseComponent& element);
+    void selectElement(ZXFormBaseComponent& element) override;
     void deselectAll();
     void updateCurrentElement();
-    void showPropertyPanel();
+    void showPropertyPanel() override;
     void selectInBand(QPoint corner1, QPoint corner2);
 
     // Editing on the surface; each change that can be undone pushes its entry.
@@ -151,8 +153,9 @@ public:
     // or the save did not happen: the form then stays open and the command that asked stops.
     bool release();
 
-    // Called by an element whose name changed.
-    void noteRename(const ZXFormBaseComponent& element, const QString& oldName);
+    void noteRename(const ZXFormBaseComponent& element, const QString& oldName) override;
+    void noteMoved(const ZXFormBaseComponent& element) override;
+    void recordUndo(const QString& records) override { undoHistory.push(records); }
 
 private:
     QPoint cascadePosition() const;
@@ -161,7 +164,7 @@ private:
     template <class Predicate> void removeElements(Predicate remove);
     template <class Extreme, class Move> void align(int start, Extreme extreme, Move move);
     SurfacePictureInputs surfacePictureInputs() const;
-    // Brings surfacePicture up to date, drawing again only what changed since it was drawn.
+    // Brings the surface picture up to date, drawing again only what changed since it was drawn.
     void paintSurfacePicture();
     bool ctrlHeld();
     void showPanelOf(ZXFormBaseComponent& element);
@@ -183,6 +186,7 @@ private:
     // element whose panel is shown (0 for hidden).
     std::optional<std::optional<QPoint>> pendingCoordinates_;
     std::optional<quint32> pendingPanel_;
+    QImage surfacePicture_;
     SurfacePictureInputs surfacePictureDrawnFrom_;
     QPoint bandAnchor_;
     QPoint bandCorner_;

@@ -1,6 +1,6 @@
 #include "document/form_settings.h"
 
-#include "elements/text_helpers.h"
+#include "document/default_email.h"
 
 FormSettings FormSettings::forNewForm(bool includeResults) {
     FormSettings settings;

@@ -1,14 +1,12 @@
 #include "document/publishing.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/file_writing.h"
+#include "core/form_error.h"
 #include "document/description_file.h"
-#include "document/file_writing.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
+#include "document/form_pictures.h"
 #include "document/player_addresses.h"
-#include "elements/bk_image.h"
-#include "elements/button.h"
-#include "elements/file_helpers.h"
 #include "platform/app_folders.h"
 
 #include <QDir>
@@ -51,12 +49,6 @@ void checkFormFileName(const QString& name) {
 // page stays ASCII, true to the charset it declares, and "&" cannot split the FlashVars.
 QString addressOf(const QString& name) {
     return QString::fromLatin1(QUrl::toPercentEncoding(name));
-}
-
-// The folder of the description file the form was read from; empty for a new form.
-QString loadedFolder(const ZXFlashForm& form) {
-    return form.loadedPath.isEmpty() ? QString()
-                                     : WithTrailingSlash(QFileInfo(form.loadedPath).path());
 }
 
 class Publisher {
@@ -148,27 +140,9 @@ private:
     }
 
     void copyPictures() {
-        const QString formFolder = loadedFolder(form_);
-        for (const auto& element : form_.elements()) {
-            if (element->kind() == ElementKind::Button) {
-                const auto& button = static_cast<const ZXFormButton&>(*element);
-                const QString name = FileNamePart(button.image);
-                if (name.isEmpty())
-                    continue;
-                if (!button.imageFolder.isEmpty())
-                    copy(button.imageFolder, name.toLower());
-                else if (formFolder != folder_)
-                    copy(formFolder + name, name.toLower());
-            } else if (element->kind() == ElementKind::Image) {
-                const auto& image = static_cast<const ZXFormBkImage&>(*element);
-                const QString name = FileNamePart(image.image);
-                if (!name.isEmpty())
-                    copy(image.imageFolder + name, name.toLower());
-            }
-        }
-        const QString background = FileNamePart(form_.settings.backgroundImage);
-        if (!background.isEmpty())
-            copy(formFolder + background, background.toLower());
+        for (const FormPicture& picture : formPictures(form_))
+            if (!picture.source.isEmpty())
+                copy(picture.source, picture.publishedName);
     }
 
     ZXFlashForm& form_;
@@ -248,18 +222,10 @@ QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options) {
         files << f + s.resultsFileName << QStringLiteral("-");
     files << f + form.movieName.toLower() << f + form.fileName.toLower() << f + s.url.toLower()
           << f + form.htmlName.toLower();
-    if (!s.backgroundImage.isEmpty())
-        files << f + FileNamePart(s.backgroundImage).toLower();
-    for (const auto& element : form.elements()) {
-        // The copies publishing made, whose names are lower case, wherever the pictures came from.
-        QString name;
-        if (element->kind() == ElementKind::Image)
-            name = FileNamePart(static_cast<const ZXFormBkImage&>(*element).image);
-        else if (element->kind() == ElementKind::Button)
-            name = FileNamePart(static_cast<const ZXFormButton&>(*element).image);
-        if (!name.isEmpty())
-            files << f + name.toLower();
-    }
+    // The copies publishing made, wherever the pictures came from.
+    for (const FormPicture& picture : formPictures(form))
+        if (!picture.publishedName.isEmpty())
+            files << f + picture.publishedName;
     for (const QString& file : runtimeFiles(options.runtime))
         files << f + QFileInfo(file).fileName();
     return files;

@@ -4,8 +4,8 @@
 void ZXFlashForm::selectElement(ZXFormBaseComponent& element) {
     if (!extendingSelection_ && !ctrlHeld())
         deselectAll();
-    element.selected_ = true;
-    selected_.emplace(element.listOrder_, &element);
+    markSelected(element, true);
+    selected_.emplace(listOrder(element), &element);
     updateCurrentElement();
     setModified(true);
     showCoordinates(element.left(), element.top());
@@ -13,7 +13,7 @@ void ZXFlashForm::selectElement(ZXFormBaseComponent& element) {
 
 void ZXFlashForm::deselectAll() {
     for (const auto& [order, element] : selected_)
-        element->selected_ = false;
+        markSelected(*element, false);
     selected_.clear();
     clearCoordinates();
     hidePanels();

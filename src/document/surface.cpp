@@ -1,4 +1,5 @@
 #include "document/flash_form.h"
+#include "document/form_pictures.h"
 #include "elements/bk_image.h"
 
 #include <QPainter>
@@ -24,33 +25,25 @@ SurfacePictureInputs ZXFlashForm::surfacePictureInputs() const {
     inputs.background = settings.bkColor;
     inputs.outline = settings.outlineColor;
     inputs.grid = gridVisible;
-    const auto addLayer = [&](const ZXFormBkImage& image) {
-        if (image.hasPicture())
+    // The images' pictures as they lie on one another; buttons draw their own.
+    for (const FormPicture& picture : formPictures(*this)) {
+        const PictureElement* image = picture.element;
+        if (image && image->kind() == ElementKind::Image && image->hasPicture())
             inputs.layers.push_back(
-                {image.picture(), QRect(image.bounds().topLeft(), image.picture().size())});
-    };
-    // Only the first background picture is drawn, then every other picture in list order.
-    const auto background = std::find_if(elements_.begin(), elements_.end(), [](const auto& e) {
-        const ZXFormBkImage* image = asImage(*e);
-        return image && image->isBackground;
-    });
-    if (background != elements_.end())
-        addLayer(*asImage(**background));
-    for (const auto& element : elements_)
-        if (const ZXFormBkImage* image = asImage(*element); image && !image->isBackground)
-            addLayer(*image);
+                {image->picture(), QRect(image->bounds().topLeft(), image->picture().size())});
+    }
     return inputs;
 }
 
 void ZXFlashForm::paintSurfacePicture() {
     SurfacePictureInputs inputs = surfacePictureInputs();
     QRegion changed = inputs.changedSince(surfacePictureDrawnFrom_);
-    if (surfacePicture.size() != inputs.size) {
-        surfacePicture = QImage(inputs.size, QImage::Format_RGB32);
-        changed = surfacePicture.rect();
+    if (surfacePicture_.size() != inputs.size) {
+        surfacePicture_ = QImage(inputs.size, QImage::Format_RGB32);
+        changed = surfacePicture_.rect();
     }
     if (!changed.isEmpty())
-        inputs.draw(surfacePicture, changed);
+        inputs.draw(surfacePicture_, changed);
     surfacePictureDrawnFrom_ = std::move(inputs);
 }
 
@@ -58,8 +51,8 @@ void ZXFlashForm::paintSurface(QPainter& painter, const QRect& exposed) {
     paintSurfacePicture();
     painter.save();
     painter.setClipRect(exposed, Qt::IntersectClip);
-    const QRect shown = exposed & surfacePicture.rect();
-    painter.drawImage(shown.topLeft(), surfacePicture, shown);
+    const QRect shown = exposed & surfacePicture_.rect();
+    painter.drawImage(shown.topLeft(), surfacePicture_, shown);
 
     // Pictures lie behind everything, the background picture behind them all.
     const auto paintElement = [&](ZXFormBaseComponent& element) {

@@ -1,8 +1,8 @@
-#include "document/app_switches.h"
-#include "document/attributes.h"
+#include "core/attributes.h"
+#include "core/form_error.h"
 #include "document/clipboard.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
+#include "elements/style_copy.h"
 
 #include <QDomDocument>
 #include <QXmlStreamReader>
@@ -70,11 +70,12 @@ void undoGeometry(ZXFlashForm& form, const QXmlStreamReader& reader, bool resize
 } // namespace
 
 void ZXFlashForm::undo() {
-    if (undoHistory.isEmpty())
+    const std::optional<QString> entry = undoHistory.takeLatest();
+    if (!entry)
         return;
     // Entries of many thousands of moves are read as a stream: a document tree would cost
     // many times what the change itself did.
-    QXmlStreamReader reader(undoHistory.takeLast());
+    QXmlStreamReader reader(*entry);
     const NoticeBatch batch(*this);
     QDomDocument records;
     if (reader.readNextStartElement() && reader.name() == u"undo") {

@@ -1,12 +1,10 @@
 #include "elements/base_component.h"
 
-#include "document/app_switches.h"
-#include "document/attributes.h"
-#include "document/document_host.h"
-#include "document/flash_form.h"
-#include "document/undo_records.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
+#include "elements/style_copy.h"
+#include "elements/undo_records.h"
 
 #include <QHash>
 #include <QPainter>
@@ -67,8 +65,8 @@ int pixelsForPoints(int points) {
     return (drawable * 96 + 36) / 72;
 }
 
-ZXFormBaseComponent::ZXFormBaseComponent(ZXFlashForm& owner, ElementKind kind, bool resizable)
-    : resizable(resizable), form_(owner), kind_(kind), handle_(nextHandle()) {
+ZXFormBaseComponent::ZXFormBaseComponent(ElementOwner& owner, ElementKind kind, bool resizable)
+    : resizable(resizable), owner_(owner), kind_(kind), handle_(nextHandle()) {
     if (copyStyleOnCreate)
         CopyStyleFromLast();
 }
@@ -134,7 +132,7 @@ HitZone ZXFormBaseComponent::HitTest(QPoint point) {
 }
 
 void ZXFormBaseComponent::Select() {
-    form_.selectElement(*this);
+    owner_.selectElement(*this);
 }
 
 void ZXFormBaseComponent::SnapToGrid() {
@@ -144,15 +142,14 @@ void ZXFormBaseComponent::SnapToGrid() {
 void ZXFormBaseComponent::finishMove(QPoint from, bool ctrlHeld) {
     if (!ctrlHeld)
         SnapToGrid();
-    form_.setModified(true);
-    form_.showCoordinates(left(), top());
+    owner_.noteMoved(*this);
     if (bounds_.topLeft() != from)
-        form_.undoHistory.append(undoEntry(moveRecord(handle_, from.x(), from.y())));
+        owner_.recordUndo(moveRecord(handle_, from.x(), from.y()));
 }
 
 void ZXFormBaseComponent::NoteResize() {
     if (bounds_ != boundsBefore && boundsBefore.width() != 0 && boundsBefore.height() != 0)
-        form_.undoHistory.append(undoEntry(resizeRecord(handle_, boundsBefore)));
+        owner_.recordUndo(resizeRecord(handle_, boundsBefore));
 }
 
 void ZXFormBaseComponent::PaintSelectionMark(QPainter& painter) const {
@@ -172,7 +169,7 @@ void ZXFormBaseComponent::PaintSelectionMark(QPainter& painter) const {
 void ZXFormBaseComponent::CopyStyleFromLast() {
     if (!copiesStyle(kind_))
         return;
-    const ZXFormBaseComponent* last = form_.lastElementOfKind(kind_);
+    const ZXFormBaseComponent* last = owner_.lastElementOfKind(kind_);
     if (!last)
         return;
     fontSize_ = last->fontSize_;
@@ -208,7 +205,7 @@ void ZXFormBaseComponent::setName(const QString& name) {
         return;
     const QString old = name_;
     name_ = name;
-    form_.noteRename(*this, old);
+    owner_.noteRename(*this, old);
 }
 
 void ZXFormBaseComponent::setFontName(const QString& fontName) {
@@ -240,7 +237,7 @@ QFont ZXFormBaseComponent::drawingFont(int pointSize) const {
 }
 
 void ZXFormBaseComponent::paintSurfaceUnder(QPainter& painter) const {
-    const QImage& surface = form_.surfacePicture;
+    const QImage& surface = owner_.surfacePicture();
     if (!surface.isNull())
         painter.drawImage(QPoint(0, 0), surface, bounds_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "document/color.h"
+#include "core/color.h"
+#include "elements/element_owner.h"
 
 #include <QDomElement>
 #include <QFont>
@@ -11,7 +12,6 @@
 
 class QPainter;
 class RecordText;
-class ZXFlashForm;
 
 enum class ElementKind {
     TextInput,
@@ -60,7 +60,6 @@ public:
     // The end of a drag that began at from: snap unless Ctrl was held, and record the move.
     void finishMove(QPoint from, bool ctrlHeld);
 
-    ZXFlashForm& form() const { return form_; }
     // Names the element in undo records; distinct for every element made during the run.
     quint32 handle() const { return handle_; }
     bool selected() const { return selected_; }
@@ -95,7 +94,9 @@ public:
     QRect boundsBefore{0, 0, 0, 0};
 
 protected:
-    ZXFormBaseComponent(ZXFlashForm& owner, ElementKind kind, bool resizable);
+    ZXFormBaseComponent(ElementOwner& owner, ElementKind kind, bool resizable);
+
+    ElementOwner& owner() const { return owner_; }
 
     // "<tag" and the name, x, y, w and h lines that most records start with.
     RecordText startRecord(QLatin1String tag, int writtenHeight) const;
@@ -116,9 +117,9 @@ protected:
     int drawingPointSize = 8;
 
 private:
-    friend class ZXFlashForm;
+    friend class ElementOwner;
 
-    ZXFlashForm& form_;
+    ElementOwner& owner_;
     const ElementKind kind_;
     const quint32 handle_;
     QRect bounds_{0, 0, 0, 0};
@@ -133,3 +134,13 @@ private:
 
 // Font sizes are given in points of a 96 dots-per-inch screen, whatever the display reports.
 int pixelsForPoints(int points);
+
+inline void ElementOwner::markSelected(ZXFormBaseComponent& element, bool selected) {
+    element.selected_ = selected;
+}
+inline quint64 ElementOwner::listOrder(const ZXFormBaseComponent& element) {
+    return element.listOrder_;
+}
+inline void ElementOwner::setListOrder(ZXFormBaseComponent& element, quint64 order) {
+    element.listOrder_ = order;
+}

@@ -1,14 +1,13 @@
 #include "elements/bk_image.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
-#include "elements/file_helpers.h"
+#include "core/attributes.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
-ZXFormBkImage::ZXFormBkImage(ZXFlashForm& owner)
+ZXFormBkImage::ZXFormBkImage(ElementOwner& owner)
     : PictureElement(owner, ElementKind::Image, false) {
     resize(300, 100);
 }
@@ -46,7 +45,7 @@ void ZXFormBkImage::readHeldRecord(const QDomElement& node) {
 }
 
 void ZXFormBkImage::ReadRecord(const QDomElement& node) {
-    readPictureFrom(node, form().folder);
+    readPictureFrom(node, owner().recordFolder());
 }
 
 void ZXFormBkImage::readPictureFrom(const QDomElement& node, const QString& folder) {

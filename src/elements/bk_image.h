@@ -6,7 +6,7 @@
 // every other element and are moved without snapping or undo records.
 class ZXFormBkImage : public PictureElement {
 public:
-    explicit ZXFormBkImage(ZXFlashForm& owner);
+    explicit ZXFormBkImage(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     // Without a picture file name the image is not saved at all.

@@ -1,13 +1,12 @@
 #include "elements/button.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/element_palette.h"
-#include "elements/file_helpers.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
@@ -28,7 +27,7 @@ int buttonCaptionPointSize(int movieSize, int previous) {
 
 } // namespace
 
-ZXFormButton::ZXFormButton(ZXFlashForm& owner) : PictureElement(owner, ElementKind::Button, true) {
+ZXFormButton::ZXFormButton(ElementOwner& owner) : PictureElement(owner, ElementKind::Button, true) {
     setName(owner.uniqueName(QStringLiteral("Submit Button ")));
     resize(100, 20);
 }
@@ -114,7 +113,7 @@ void ZXFormButton::ReadRecord(const QDomElement& node) {
     label = getTextAttr(node, QStringLiteral("label"));
     value = getTextAttr(node, QStringLiteral("value"));
     image = FileNamePart(getTextAttr(node, QStringLiteral("image")));
-    imageFolder = form().folder;
+    imageFolder = owner().recordFolder();
     if (!image.isEmpty())
         LoadPicture(imageFolder + image);
     readFontFaceAndColor(node);

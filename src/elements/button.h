@@ -6,7 +6,7 @@
 // shows its label on a light face with curved corners, or its picture when it has one.
 class ZXFormButton : public PictureElement {
 public:
-    explicit ZXFormButton(ZXFlashForm& owner);
+    explicit ZXFormButton(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

@@ -1,11 +1,10 @@
 #include "elements/check_box.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/element_palette.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
@@ -13,7 +12,7 @@ namespace {
 const QPoint kCaptionOffset(16, 0);
 }
 
-ZXFormCheckBox::ZXFormCheckBox(ZXFlashForm& owner)
+ZXFormCheckBox::ZXFormCheckBox(ElementOwner& owner)
     : OptionElement(owner, ElementKind::CheckBox, true, QSize(kCaptionOffset.x(), 0)) {
     setName(owner.uniqueName(QStringLiteral("My Check Box ")));
     resize(12, 12);

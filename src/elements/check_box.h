@@ -5,7 +5,7 @@
 // A check box with its caption to the right; it sizes itself to the caption.
 class ZXFormCheckBox : public OptionElement {
 public:
-    explicit ZXFormCheckBox(ZXFlashForm& owner);
+    explicit ZXFormCheckBox(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

@@ -1,7 +1,6 @@
 #include "elements/combo_box.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/record_text.h"
@@ -13,7 +12,7 @@ namespace {
 const int kArrowWidth = 18;
 }
 
-ZXFormComboBox::ZXFormComboBox(ZXFlashForm& owner)
+ZXFormComboBox::ZXFormComboBox(ElementOwner& owner)
     : ItemElement(owner, ElementKind::DropDown, true, QStringLiteral("Select One...")) {
     setName(owner.uniqueName(QStringLiteral("My Drop Down ")));
     resize(100, 20);

@@ -6,7 +6,7 @@
 // are masked in the published file. Only its left and right edges resize it.
 class ZXFormComboBox : public ItemElement {
 public:
-    explicit ZXFormComboBox(ZXFlashForm& owner);
+    explicit ZXFormComboBox(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

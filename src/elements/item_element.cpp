@@ -1,21 +1,20 @@
 #include "elements/item_element.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QFontMetrics>
 
-ItemElement::ItemElement(ZXFlashForm& owner, ElementKind kind, bool resizable,
+ItemElement::ItemElement(ElementOwner& owner, ElementKind kind, bool resizable,
                          const QString& firstItem)
     : ZXFormBaseComponent(owner, kind, resizable), items_{firstItem} {}
 
 void ItemElement::AddItem(const QString& text) {
     items_.append(text);
     if (selected())
-        form().showPropertyPanel();
+        owner().showPropertyPanel();
 }
 
 void ItemElement::FitWidthToItems() {

@@ -17,7 +17,7 @@ public:
     void ReadRecord(const QDomElement& node) override;
 
 protected:
-    ItemElement(ZXFlashForm& owner, ElementKind kind, bool resizable, const QString& firstItem);
+    ItemElement(ElementOwner& owner, ElementKind kind, bool resizable, const QString& firstItem);
 
     // name, x, y, bkcolor and fontcolor, the start of both records.
     RecordText startItemsRecord(QLatin1String tag) const;

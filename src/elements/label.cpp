@@ -1,10 +1,9 @@
 #include "elements/label.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
@@ -40,7 +39,8 @@ int labelPointSize(int movieSize) {
     return movieSize;
 }
 
-ZXFormLabel::ZXFormLabel(ZXFlashForm& owner) : ZXFormBaseComponent(owner, ElementKind::Label, true) {
+ZXFormLabel::ZXFormLabel(ElementOwner& owner)
+    : ZXFormBaseComponent(owner, ElementKind::Label, true) {
     setName(owner.uniqueName(QStringLiteral("My Text ")));
     resize(50, 15);
     resizable = false;

@@ -5,7 +5,7 @@
 // A static text; it sizes itself to its text. Its font size is in points.
 class ZXFormLabel : public ZXFormBaseComponent {
 public:
-    explicit ZXFormLabel(ZXFlashForm& owner);
+    explicit ZXFormLabel(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

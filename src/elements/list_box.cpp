@@ -1,13 +1,12 @@
 #include "elements/list_box.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
 
 #include <QPainter>
 
-ZXFormList::ZXFormList(ZXFlashForm& owner)
+ZXFormList::ZXFormList(ElementOwner& owner)
     : ItemElement(owner, ElementKind::List, true, QStringLiteral("Choose One...")) {
     setName(owner.uniqueName(QStringLiteral("My List Box ")));
     resize(100, 50);

@@ -5,7 +5,7 @@
 // The list box, resizable from every edge and corner; the designer shows its items.
 class ZXFormList : public ItemElement {
 public:
-    explicit ZXFormList(ZXFlashForm& owner);
+    explicit ZXFormList(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

@@ -1,6 +1,6 @@
 #include "elements/option_element.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
 #include "elements/drawing.h"
 
 namespace {
@@ -21,7 +21,7 @@ int captionPointSize(int movieSize, int previous) {
 
 } // namespace
 
-OptionElement::OptionElement(ZXFlashForm& owner, ElementKind kind, bool resizable, QSize padding)
+OptionElement::OptionElement(ElementOwner& owner, ElementKind kind, bool resizable, QSize padding)
     : ZXFormBaseComponent(owner, kind, resizable), padding_(padding) {}
 
 void OptionElement::setLabel(const QString& label) {

@@ -12,7 +12,7 @@ public:
 
 protected:
     // padding is what the element adds to its caption's size.
-    OptionElement(ZXFlashForm& owner, ElementKind kind, bool resizable, QSize padding);
+    OptionElement(ElementOwner& owner, ElementKind kind, bool resizable, QSize padding);
 
     QFont captionFont() const { return drawingFont(drawingPointSize); }
     // Takes the size the caption asks for; painting does it too, so the caption always fits.

@@ -1,11 +1,10 @@
 #include "elements/radio_button.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/element_art.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
@@ -25,7 +24,7 @@ int glyphTop(int movieSize) {
 
 } // namespace
 
-ZXFormRadioButton::ZXFormRadioButton(ZXFlashForm& owner)
+ZXFormRadioButton::ZXFormRadioButton(ElementOwner& owner)
     : OptionElement(owner, ElementKind::RadioButton, false, QSize(16, 4)) {
     setName(owner.uniqueName(QStringLiteral("My Radio Button ")));
     resize(13, 13);

@@ -5,7 +5,7 @@
 // A radio button with its caption to the right; it sizes itself to the caption.
 class ZXFormRadioButton : public OptionElement {
 public:
-    explicit ZXFormRadioButton(ZXFlashForm& owner);
+    explicit ZXFormRadioButton(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

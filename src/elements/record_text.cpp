@@ -1,6 +1,6 @@
 #include "elements/record_text.h"
 
-#include "document/attributes.h"
+#include "core/attributes.h"
 
 namespace {
 const QLatin1String kLineEnd("\r\n");

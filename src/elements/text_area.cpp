@@ -1,14 +1,13 @@
 #include "elements/text_area.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
-ZXFormTextArea::ZXFormTextArea(ZXFlashForm& owner)
+ZXFormTextArea::ZXFormTextArea(ElementOwner& owner)
     : ZXFormBaseComponent(owner, ElementKind::TextArea, true) {
     setName(owner.uniqueName(QStringLiteral("My Text Area ")));
     resize(100, 50);

@@ -5,7 +5,7 @@
 // The multi-line text area, resizable from every edge and corner.
 class ZXFormTextArea : public ZXFormBaseComponent {
 public:
-    explicit ZXFormTextArea(ZXFlashForm& owner);
+    explicit ZXFormTextArea(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

@@ -1,14 +1,13 @@
 #include "elements/text_field.h"
 
-#include "document/attributes.h"
-#include "document/flash_form.h"
+#include "core/attributes.h"
+#include "core/text_helpers.h"
 #include "elements/drawing.h"
 #include "elements/record_text.h"
-#include "elements/text_helpers.h"
 
 #include <QPainter>
 
-ZXFormTextField::ZXFormTextField(ZXFlashForm& owner)
+ZXFormTextField::ZXFormTextField(ElementOwner& owner)
     : ZXFormBaseComponent(owner, ElementKind::TextInput, true) {
     setName(owner.uniqueName(QStringLiteral("My Input Box ")));
     resizable = false;

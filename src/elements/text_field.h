@@ -5,7 +5,7 @@
 // The single-line text input. Only its left and right edges resize it.
 class ZXFormTextField : public ZXFormBaseComponent {
 public:
-    explicit ZXFormTextField(ZXFlashForm& owner);
+    explicit ZXFormTextField(ElementOwner& owner);
 
     void Paint(QPainter& painter) override;
     QString WriteRecord() const override;

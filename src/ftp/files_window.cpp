@@ -2,11 +2,9 @@
 
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/form_pictures.h"
+#include "document/publish_options.h"
 #include "document/publishing.h"
-#include "elements/bk_image.h"
-#include "elements/button.h"
-#include "elements/file_helpers.h"
-#include "ftp/publish_options.h"
 #include "platform/registry.h"
 
 #include <QButtonGroup>
@@ -56,18 +54,13 @@ QLabel* boldLabel(const QString& text) {
     return label;
 }
 
-// The names the window looks for in the output folder, lower-cased. The background picture is
-// not among them although the upload sends it.
+// The names the window looks for in the output folder, lower-cased: every file the upload sends.
 QSet<QString> listedNames(const ZXFlashForm& form, FormRuntime runtime) {
     QStringList names{form.htmlName, form.movieName, form.fileName, form.settings.url};
     for (const QString& file : runtimeFiles(runtime))
         names << QFileInfo(file).fileName();
-    for (const auto& element : form.elements()) {
-        if (element->kind() == ElementKind::Image)
-            names << FileNamePart(static_cast<const ZXFormBkImage&>(*element).image);
-        else if (element->kind() == ElementKind::Button)
-            names << FileNamePart(static_cast<const ZXFormButton&>(*element).image);
-    }
+    for (const FormPicture& picture : formPictures(form))
+        names << picture.publishedName;
     if (form.settings.saveResults)
         names << form.settings.resultsFileName;
 

@@ -1,7 +1,7 @@
 #include "ftp/proxy_settings.h"
 
-#include "ftp/server_profiles.h"
 #include "platform/registry.h"
+#include "upload/server_profiles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ftp/server_wizard.h"
 
 #include "ftp/proxy_window.h"
-#include "ftp/server_profiles.h"
 #include "platform/prompts.h"
 #include "platform/widgets/dialog_owner.h"
+#include "upload/server_profiles.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ftp/server_profiles.h"
 #include "ftp/server_wizard.h"
+#include "upload/server_profiles.h"
 
 #include <QDialog>
 #include <QTimer>

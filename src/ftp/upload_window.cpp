@@ -1,16 +1,16 @@
 #include "ftp/upload_window.h"
 
 #include "document/current_form.h"
+#include "document/publish_options.h"
 #include "document/publishing.h"
 #include "ftp/byte_size.h"
-#include "ftp/publish_options.h"
-#include "ftp/server_profiles.h"
 #include "ftp/upload_window_folders.h"
 #include "ftp/upload_window_log.h"
 #include "platform/prompts.h"
 #include "platform/registry.h"
 #include "upload/failure_words.h"
 #include "upload/profile_connection.h"
+#include "upload/server_profiles.h"
 #include "upload/server_trust.h"
 #include "upload/upload_session.h"
 

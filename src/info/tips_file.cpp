@@ -1,6 +1,6 @@
 #include "info/tips_file.h"
 
-#include "elements/file_helpers.h"
+#include "core/file_helpers.h"
 #include "platform/app_folders.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/app_folders.h"
 
-#include "elements/file_helpers.h"
+#include "core/file_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "settings/email_prompt.h"
 
+#include "core/text_helpers.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
-#include "elements/text_helpers.h"
 #include "platform/prompts.h"
 #include "platform/widgets/ok_cancel_row.h"
 

@@ -1,6 +1,6 @@
 #include "upload/profile_connection.h"
 
-#include "ftp/server_profiles.h"
+#include "upload/server_profiles.h"
 #include "upload/server_trust.h"
 
 FtpConnection profileConnection(const ServerProfileData& profile, const QString& host,

@@ -1,6 +1,6 @@
 #include "upload/upload_session.h"
 
-#include "elements/file_helpers.h"
+#include "core/file_helpers.h"
 #include "platform/ftp_client.h"
 #include "upload/failure_words.h"
 

@@ -1,12 +1,13 @@
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "app/surface_widget.h"
 #include "document/clipboard.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "elements/button.h"
 #include "platform/app_folders.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 #include "scripted_file_dialogs.h"
 #include "settings/email_settings_dialog.h"
 #include "test_support.h"
@@ -145,6 +146,7 @@ private slots:
     void openGrowsTheWindowNoFurtherThanTheScreen();
     void formSettingsRowsFit();
     void elementPanelsHideThePictureBehind();
+    void settingsStayQuietUntilAllAreFilled();
 
 private:
     Tmain& makeWindow();
@@ -966,6 +968,23 @@ void MainWindowTest::elementPanelsHideThePictureBehind() {
         for (int x = 0; x < shown.width(); ++x)
             redPixels += shown.pixel(x, y) == qRgb(255, 0, 0);
     QCOMPARE(redPixels, 0);
+}
+
+// The form's values go into the inspector and then into the settings dialog; the change handlers
+// of both must take them for the form's own and write nothing back.
+void MainWindowTest::settingsStayQuietUntilAllAreFilled() {
+    Tmain& window = makeWindow();
+    auto* mailTo =
+        window.findChild<TEmailSettings*>()->findChild<QLineEdit*>(QStringLiteral("mailTo"));
+    QList<bool> switchWhileFilled;
+    connect(mailTo, &QLineEdit::textChanged, [&] { switchWhileFilled.append(updatingControls); });
+    window.form()->settings.mailTo = kOwner;
+
+    window.form()->pushSettingsToMainWindow();
+
+    QCOMPARE(mailTo->text(), kOwner);
+    QCOMPARE(switchWhileFilled, QList<bool>{true});
+    QVERIFY(!updatingControls);
 }
 
 QTEST_MAIN(MainWindowTest)

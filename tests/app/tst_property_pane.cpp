@@ -1,7 +1,7 @@
 #include "app/property_pane.h"
-#include "document/app_switches.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
+#include "document/updating_controls.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "elements/check_box.h"

@@ -1,11 +1,11 @@
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "app/surface_widget.h"
 #include "document/current_form.h"
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
 #include "platform/app_folders.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 #include "scripted_file_dialogs.h"
 #include "test_support.h"
 

@@ -4,10 +4,10 @@
 
 #include "app/main_window.h"
 #include "app/preview_window.h"
-#include "app/startup.h"
 #include "document/flash_form.h"
 #include "platform/app_folders.h"
 #include "platform/registry.h"
+#include "platform/working_folders.h"
 #include "scripted_file_dialogs.h"
 #include "test_support.h"
 

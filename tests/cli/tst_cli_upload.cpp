@@ -1,8 +1,8 @@
-#include "ftp/server_profiles.h"
 #include "platform/ftp_client.h"
 #include "platform/registry.h"
 #include "test_servers.h"
 #include "test_support.h"
+#include "upload/server_profiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "document/app_switches.h"
+#include "core/form_error.h"
 #include "document/clipboard.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
+#include "elements/style_copy.h"
 #include "elements/text_area.h"
 #include "elements/text_field.h"
 #include "test_support.h"
@@ -92,8 +92,8 @@ void TestEditing::alignments() {
     QTEST(position(a), "first");
     QTEST(position(b), "second");
     QCOMPARE(position(*form_->elements()[2]), QPoint(300, 300));
-    QCOMPARE(form_->undoHistory.last(), QStringLiteral("<undo>") + move(a, 10, 5) +
-                                            move(b, 100, 40) + QStringLiteral("</undo>"));
+    QCOMPARE(form_->undoHistory.entries().last(), QStringLiteral("<undo>") + move(a, 10, 5) +
+                                                      move(b, 100, 40) + QStringLiteral("</undo>"));
     QVERIFY(!form_->modified());
 
     form_->undo();
@@ -115,7 +115,7 @@ void TestEditing::nudgeRecordsEveryMovedElementOnce() {
     ZXFormBaseComponent& c = form_->addTextInput();
     form_->setModified(false);
     form_->nudgeSelected(1, 0);
-    QCOMPARE(form_->undoHistory,
+    QCOMPARE(form_->undoHistory.entries(),
              QStringList{QStringLiteral("<undo>") + move(c, 20, 48) + move(b, 10, 24) +
                          move(a, 0, 0) + QStringLiteral("</undo>")});
     QCOMPARE(position(a), QPoint(1, 0));
@@ -136,7 +136,7 @@ void TestEditing::deletingRecordsTheRecordsLastFirst() {
         QStringLiteral("<undo>") + b.WriteRecord() + a.WriteRecord() + QStringLiteral("</undo>");
     const QString nameA = a.name();
     form_->deleteSelected();
-    QCOMPARE(form_->undoHistory, QStringList{expected});
+    QCOMPARE(form_->undoHistory.entries(), QStringList{expected});
     QVERIFY(form_->elements().empty());
     QCOMPARE(form_->currentElement(), nullptr);
     QCOMPARE(host_.panelShownFor, nullptr);
@@ -154,7 +154,7 @@ void TestEditing::deletingNothingRecordsAnEmptyEntry() {
     form_->addTextInput();
     form_->deselectAll();
     form_->deleteSelected();
-    QCOMPARE(form_->undoHistory, QStringList{QStringLiteral("<undo></undo>")});
+    QCOMPARE(form_->undoHistory.entries(), QStringList{QStringLiteral("<undo></undo>")});
     form_->undo();
     QVERIFY(form_->undoHistory.isEmpty());
     QCOMPARE(form_->elements().size(), size_t(1));
@@ -252,11 +252,10 @@ void TestEditing::undoAppliesMovesAndResizes() {
 
 void TestEditing::undoSurvivesBrokenEntries() {
     ZXFormBaseComponent& input = form_->addTextInput();
-    form_->undoHistory = {QStringLiteral("<undo><move handle=\"999999\" left=\"5\"/></undo>"),
-                          QStringLiteral("<undo><move handle=\"%1\" left=\"abc\" top=\"7\"/>"
-                                         "<bogus/></undo>")
-                              .arg(input.handle()),
-                          QStringLiteral("<undo><move")};
+    form_->undoHistory.push(QStringLiteral("<move handle=\"999999\" left=\"5\"/>"));
+    form_->undoHistory.push(
+        QStringLiteral("<move handle=\"%1\" left=\"abc\" top=\"7\"/><bogus/>").arg(input.handle()));
+    form_->undoHistory.push(QStringLiteral("<move"));
     QVERIFY_THROWS_EXCEPTION(FormError, form_->undo());
     QCOMPARE(form_->undoHistory.size(), 2); // the broken entry is gone all the same
     form_->undo();

@@ -1,6 +1,6 @@
+#include "core/form_error.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
-#include "document/form_error.h"
 #include "document/player_addresses.h"
 #include "document/publishing.h"
 #include "elements/bk_image.h"
@@ -122,6 +122,9 @@ private slots:
     void uploadListOrder_data();
     void uploadListOrder();
     void uploadListNamesThePublishedFiles();
+    void savingInPlaceGivesPicturesTheirPublishedNames_data();
+    void savingInPlaceGivesPicturesTheirPublishedNames();
+    void picturesOfNoKnownFolderAreNotCopied();
     void handlerTemplateLines_data();
     void handlerTemplateLines();
     void missingHandlerTemplate();
@@ -327,7 +330,7 @@ void TestPublishing::republishingKeepsFirstPictureCopies() {
     ZXFormBkImage& photo = form.addImage();
     photo.image = QStringLiteral("Photo.JPG");
     photo.imageFolder = pics;
-    const QStringList pictures{"send.gif", "photo.jpg", "back.png"};
+    const QStringList pictures{"back.png", "send.gif", "photo.jpg"};
     QCOMPARE(publish(form, out, kMovieOnly).mid(4), under(out, pictures));
 
     writeFile(pics + QStringLiteral("Send.GIF"), "send two");
@@ -698,6 +701,55 @@ void TestPublishing::uploadListNamesThePublishedFiles() {
     QVERIFY(list.contains(form.folder + QStringLiteral("logo.png")));
     for (const QString& path : list)
         QVERIFY2(path == u"-" || QFile::exists(path), qPrintable(path));
+}
+
+void TestPublishing::savingInPlaceGivesPicturesTheirPublishedNames_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("button picture") << "button";
+    QTest::newRow("background picture") << "background";
+}
+
+// A form saved into the folder it was read from, beside a picture named in capitals: the page and
+// the upload name the lower-case copy, so publishing makes it there too.
+void TestPublishing::savingInPlaceGivesPicturesTheirPublishedNames() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString folder = folderOf(dir);
+    writePicture(folder + QStringLiteral("Go.PNG"), Qt::blue);
+    ZXFlashForm form(host_);
+    form.folder = folder;
+    form.loadedPath = folder + QStringLiteral("myform.xml");
+    if (kind == u"button")
+        form.addButton().image = QStringLiteral("Go.PNG");
+    else
+        form.settings.backgroundImage = QStringLiteral("Go.PNG");
+
+    publish(form, folder, kMovieOnly);
+
+    QCOMPARE(readAll(folder + QStringLiteral("go.png")),
+             readAll(folder + QStringLiteral("Go.PNG")));
+    for (const QString& path : uploadList(form, kMovieOnly))
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+}
+
+// Pictures of a form never saved, named without a folder, are not looked for wherever the program
+// happens to run.
+void TestPublishing::picturesOfNoKnownFolderAreNotCopied() {
+    QTemporaryDir working, out;
+    for (const char* name : {"send.gif", "photo.jpg", "back.png"})
+        writeFile(folderOf(working) + QLatin1String(name), "picture");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    ZXFlashForm form(host_);
+    form.addButton().image = QStringLiteral("send.gif");
+    form.addImage().image = QStringLiteral("photo.jpg");
+    form.settings.backgroundImage = QStringLiteral("back.png");
+
+    const QStringList written = publish(form, folderOf(out), kMovieOnly);
+
+    QDir::setCurrent(before);
+    QCOMPARE(written,
+             under(folderOf(out), {"myform.swf", "myform.php", "myform.xml", "myform.html"}));
 }
 
 void TestPublishing::handlerTemplateLines_data() {

@@ -1,4 +1,3 @@
-#include "document/app_switches.h"
 #include "document/description_file.h"
 #include "document/flash_form.h"
 #include "elements/bk_image.h"

@@ -1,5 +1,6 @@
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
+#include "elements/label.h"
 #include "elements/text_field.h"
 #include "test_support.h"
 
@@ -15,6 +16,14 @@ QImage paint(ZXFlashForm& form) {
     QPainter painter(&image);
     form.paintSurface(painter, image.rect());
     return image;
+}
+
+// The path of a square picture file of one colour saved in dir; empty when it cannot be saved.
+QString savedPicture(const QTemporaryDir& dir, const char* name, Qt::GlobalColor colour, int side) {
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = dir.filePath(QLatin1String(name));
+    return picture.save(path) ? path : QString();
 }
 
 QList<QPoint> blackPixels(const QImage& image) {
@@ -36,6 +45,7 @@ private slots:
     void gridDots();
     void outlineAndBackground();
     void picturesLieBehindElements();
+    void everyBackgroundShowsThroughElements();
     void repaintsShowEveryChange_data();
     void repaintsShowEveryChange();
     void borderBand_data();
@@ -75,26 +85,49 @@ void TestSurface::outlineAndBackground() {
     for (const QPoint edge : {QPoint(0, 0), QPoint(39, 15), QPoint(20, 29), QPoint(0, 29)})
         QCOMPARE(image.pixel(edge), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(1, 1), qRgb(0, 0, 255));
-    QCOMPARE(form.surfacePicture.size(), QSize(40, 30));
+    QCOMPARE(form.surfacePicture().size(), QSize(40, 30));
 }
 
 void TestSurface::picturesLieBehindElements() {
     QTemporaryDir dir;
-    QImage green(60, 60, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    QVERIFY(green.save(dir.filePath(QStringLiteral("g.png"))));
+    const QString green = savedPicture(dir, "g.png", Qt::green, 60);
     RecordingHost host;
     ZXFlashForm form(host);
     ZXFormTextField& input = form.addTextInput();
     input.bkColor = rgbColor(255, 255, 0);
     input.setBounds(10, 10, 40, 22);
     ZXFormBkImage& image = form.addImage();
-    QVERIFY(image.LoadPicture(dir.filePath(QStringLiteral("g.png"))));
+    QVERIFY(image.LoadPicture(green));
     image.moveTo(0, 0);
     form.deselectAll();
     const QImage painted = paint(form);
     QCOMPARE(painted.pixel(5, 5), QColor(Qt::green).rgb());
     QCOMPARE(painted.pixel(20, 20), qRgb(255, 255, 0));
+}
+
+// A paste of the background picture brings a second one; elements over either show it through.
+void TestSurface::everyBackgroundShowsThroughElements() {
+    QTemporaryDir dir;
+    const QString green = savedPicture(dir, "g.png", Qt::green, 40);
+    RecordingHost host;
+    ZXFlashForm form(host);
+    form.width = form.height = 160;
+    form.settings.bkColor = rgbColor(0, 0, 255);
+    ZXFormLabel* labels[2];
+    for (const int corner : {0, 100}) {
+        ZXFormBkImage& background = form.addImage();
+        QVERIFY(background.LoadPicture(green));
+        background.isBackground = true;
+        background.moveTo(corner, corner);
+        labels[corner / 100] = &form.addLabel();
+        labels[corner / 100]->setText(QString());
+        labels[corner / 100]->moveTo(corner + 10, corner + 10);
+    }
+    form.deselectAll();
+
+    const QImage painted = paint(form);
+    for (const ZXFormLabel* label : labels)
+        QCOMPARE(painted.pixel(label->left() + 1, label->top() + 1), QColor(Qt::green).rgb());
 }
 
 void TestSurface::repaintsShowEveryChange_data() {
@@ -118,21 +151,15 @@ void TestSurface::repaintsShowEveryChange() {
     QFETCH(QString, change);
     QFETCH(QPoint, probe);
     QTemporaryDir dir;
-    for (const auto& [name, colour] :
-         {std::pair{"red.png", Qt::red}, std::pair{"green.png", Qt::green}}) {
-        QImage picture(40, 40, QImage::Format_RGB32);
-        picture.fill(colour);
-        QVERIFY(picture.save(dir.filePath(QLatin1String(name))));
-    }
     RecordingHost host;
     ZXFlashForm form(host);
     form.width = form.height = 160;
     form.settings.bkColor = rgbColor(0, 0, 255);
     ZXFormBkImage& red = form.addImage();
-    QVERIFY(red.LoadPicture(dir.filePath(QStringLiteral("red.png"))));
+    QVERIFY(red.LoadPicture(savedPicture(dir, "red.png", Qt::red, 40)));
     red.moveTo(10, 10);
     ZXFormBkImage& green = form.addImage();
-    QVERIFY(green.LoadPicture(dir.filePath(QStringLiteral("green.png"))));
+    QVERIFY(green.LoadPicture(savedPicture(dir, "green.png", Qt::green, 40)));
     green.moveTo(30, 30);
     form.deselectAll();
     QImage image(200, 200, QImage::Format_RGB32);

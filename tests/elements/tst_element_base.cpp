@@ -80,9 +80,10 @@ void TestElementBase::movesRecordWhereTheyStarted() {
     element.moveTo(41, 58);
     element.finishMove(QPoint(12, 20), false);
     QCOMPARE(element.bounds().topLeft(), QPoint(40, 60));
-    QCOMPARE(form.undoHistory, QStringList{QStringLiteral("<undo><move handle=\"%1\" left=\"12\" "
-                                                          "top=\"20\"></move></undo>")
-                                               .arg(element.handle())});
+    QCOMPARE(form.undoHistory.entries(),
+             QStringList{QStringLiteral("<undo><move handle=\"%1\" left=\"12\" "
+                                        "top=\"20\"></move></undo>")
+                             .arg(element.handle())});
     QVERIFY(form.modified());
     QCOMPARE(host.coordinates, QStringLiteral("Left = 40|Top = 60"));
 
@@ -106,7 +107,7 @@ void TestElementBase::resizesRecordTheBoundsOfTheLastHitTest() {
     const QString entry = QStringLiteral("<undo><resize handle=\"%1\" width=\"120\" height=\"60\" "
                                          "left=\"8\" top=\"12\"></resize></undo>")
                               .arg(area.handle());
-    QCOMPARE(form.undoHistory, (QStringList{entry, entry}));
+    QCOMPARE(form.undoHistory.entries(), (QStringList{entry, entry}));
 
     area.moveTo(20, 20); // a move alone is no resize
     QCOMPARE(form.undoHistory.size(), 2);

@@ -1,4 +1,3 @@
-#include "document/app_switches.h"
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
@@ -9,6 +8,7 @@
 #include "elements/label.h"
 #include "elements/list_box.h"
 #include "elements/radio_button.h"
+#include "elements/style_copy.h"
 #include "test_support.h"
 
 #include <QDomDocument>
@@ -447,7 +447,7 @@ void ElementPaintingTest::captionKindsKeepTheirSize() {
 
     const Rendering first(element);
     QCOMPARE(element.bounds(), before);
-    QCOMPARE(form.undoHistory, QStringList());
+    QCOMPARE(form.undoHistory.entries(), QStringList());
 }
 
 void ElementPaintingTest::radioPicture_data() {

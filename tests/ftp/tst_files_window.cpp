@@ -153,7 +153,8 @@ void FilesWindowTest::listsTheFormsFilesFoundInTheFolder() {
     }
     form_->settings.saveResults = !resultsFile.isEmpty();
     form_->settings.resultsFileName = resultsFile;
-    // Sent by the upload, but not a file the window names; nor are strangers in the folder.
+    // Sent by the upload, so listed with the rest, which comes after it in name order; strangers
+    // in the folder are not.
     form_->settings.backgroundImage = QStringLiteral("back.jpg");
     const QStringList always{QStringLiteral("myform.html"), QStringLiteral("myform.swf"),
                              QStringLiteral("myform.xml"),  QStringLiteral("myform.php"),
@@ -163,7 +164,7 @@ void FilesWindowTest::listsTheFormsFilesFoundInTheFolder() {
 
     TForm2 window(*registry_);
     window.fill(*form_);
-    QCOMPARE(listed(window), expected);
+    QCOMPARE(listed(window), QStringList{QStringLiteral("back.jpg")} + expected);
 }
 
 void FilesWindowTest::codeBoxShowsTheEmbedCodeAndCopiesIt() {

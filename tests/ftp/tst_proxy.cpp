@@ -1,7 +1,7 @@
 #include "ftp/proxy_window.h"
-#include "ftp/server_profiles.h"
 #include "platform/registry.h"
 #include "test_support.h"
+#include "upload/server_profiles.h"
 
 #include <QComboBox>
 #include <QDir>

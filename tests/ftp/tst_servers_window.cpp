@@ -1,10 +1,10 @@
 #include "ftp/proxy_window.h"
-#include "ftp/server_profiles.h"
 #include "ftp/server_wizard.h"
 #include "ftp/servers_window.h"
 #include "platform/registry.h"
 #include "platform/widgets/message_box_prompts.h"
 #include "test_support.h"
+#include "upload/server_profiles.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 #include "elements/bk_image.h"
 #include "elements/button.h"
 #include "ftp/byte_size.h"
-#include "ftp/server_profiles.h"
 #include "ftp/upload_window.h"
 #include "ftp/upload_window_folders.h"
 #include "ftp/upload_window_log.h"
@@ -11,6 +10,7 @@
 #include "platform/registry.h"
 #include "test_servers.h"
 #include "test_support.h"
+#include "upload/server_profiles.h"
 #include "upload/server_trust.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
-#include "elements/file_helpers.h"
-#include "elements/text_helpers.h"
+#include "core/file_helpers.h"
+#include "core/text_helpers.h"
+#include "document/default_email.h"
 #include "platform/app_folders.h"
 
 #include <QDir>

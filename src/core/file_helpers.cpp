@@ -1,4 +1,4 @@
-#include "elements/file_helpers.h"
+#include "core/file_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ftp/publish_options.h"
+#include "document/publish_options.h"
 
 #include "platform/registry.h"
 

@@ -18,9 +18,6 @@ QString UnmaskEmail(const QString& text);
 
 bool IsValidEmail(const QString& text);
 
-// First line of "email.txt" in the application folder, or empty when there is none.
-QString ReadDefaultEmail();
-
 // What an inspector edit box holds after a filter ran over what the user typed.
 struct FilteredEdit {
     QString text;

@@ -1,5 +1,5 @@
-#include "document/attributes.h"
-#include "document/form_error.h"
+#include "core/attributes.h"
+#include "core/form_error.h"
 
 #include <QDomDocument>
 #include <QTest>
@@ -119,6 +119,7 @@ void AttributesTest::hexTextToColor_data() {
     QTest::newRow("negative hex") << QStringLiteral("-0x10") << false << kBlack;
     QTest::newRow("bare hex digits") << QStringLiteral("FF0000") << false << kBlack;
     QTest::newRow("garbage") << QStringLiteral("red") << false << kBlack;
+    QTest::newRow("not ASCII") << QStringLiteral("grün") << false << kBlack;
     QTest::newRow("prefix only") << QStringLiteral("0x") << false << kBlack;
     QTest::newRow("empty") << QString() << false << kBlack;
 }
@@ -136,7 +137,10 @@ void AttributesTest::hexTextToColor() {
         const Color read = ::hexTextToColor(text);
         QFAIL(qPrintable(QStringLiteral("read as %1").arg(read, 0, 16)));
     } catch (const FormError& error) {
-        QVERIFY(!error.message().isEmpty());
+        QVERIFY(error.message().contains(text));
+        // Code that catches any exception shows the same message.
+        const std::exception& caught = error;
+        QCOMPARE(QString::fromUtf8(caught.what()), error.message());
     }
 }
 

@@ -4,9 +4,6 @@
 // that only elements the user adds take the style of the last element of their kind.
 inline bool copyStyleOnCreate = false;
 
-// On while the form pushes its values into the window, whose change handlers then write nothing.
-inline bool updatingControls = false;
-
 // Turns copyStyleOnCreate off for a read and on again afterwards, whatever happens in between.
 class StyleCopyPause {
 public:

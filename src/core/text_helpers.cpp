@@ -1,8 +1,5 @@
-#include "elements/text_helpers.h"
+#include "core/text_helpers.h"
 
-#include "platform/app_folders.h"
-
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -72,16 +69,6 @@ bool IsValidEmail(const QString& text) {
         QStringLiteral(R"([_a-zA-Z\d\-\.]+@([_a-zA-Z\d\-]+(\.[_a-zA-Z\d\-]+)+))"),
         QRegularExpression::CaseInsensitiveOption);
     return address.match(text).hasMatch();
-}
-
-QString ReadDefaultEmail() {
-    QFile file(appFolders().dataPath(QStringLiteral("email.txt")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QString line = QString::fromUtf8(file.readLine());
-    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-        line.chop(1);
-    return line;
 }
 
 FilteredEdit filterEdit(const QString& text, int caret, QString (*filter)(const QString&)) {

@@ -1,4 +1,4 @@
-#include "ftp/server_profiles.h"
+#include "upload/server_profiles.h"
 
 #include "platform/crypto_fix.h"
 #include "platform/prompts.h"

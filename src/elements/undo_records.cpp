@@ -1,4 +1,4 @@
-#include "document/undo_records.h"
+#include "elements/undo_records.h"
 
 QString moveRecord(quint32 handle, int left, int top) {
     return QStringLiteral("<move handle=\"%1\" left=\"%2\" top=\"%3\"></move>")
@@ -15,8 +15,4 @@ QString resizeRecord(quint32 handle, const QRect& bounds) {
         .arg(bounds.height())
         .arg(bounds.left())
         .arg(bounds.top());
-}
-
-QString undoEntry(const QString& records) {
-    return QStringLiteral("<undo>") + records + QStringLiteral("</undo>");
 }

@@ -1,6 +1,6 @@
-#include "document/file_writing.h"
+#include "core/file_writing.h"
 
-#include "document/form_error.h"
+#include "core/form_error.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,5 +1,5 @@
-#include "app/startup.h"
 #include "platform/app_location.h"
+#include "platform/working_folders.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/startup.h"
+#include "platform/working_folders.h"
 
-#include "elements/file_helpers.h"
+#include "core/file_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "ftp/server_profiles.h"
 #include "platform/crypto_fix.h"
 #include "platform/registry.h"
 #include "test_support.h"
+#include "upload/server_profiles.h"
 
 #include <QFile>
 #include <QFileInfo>

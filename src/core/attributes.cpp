@@ -1,6 +1,6 @@
-#include "document/attributes.h"
+#include "core/attributes.h"
 
-#include "document/form_error.h"
+#include "core/form_error.h"
 
 #include <optional>
 

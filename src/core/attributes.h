@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/color.h"
+#include "core/color.h"
 
 #include <QDomElement>
 #include <QString>
