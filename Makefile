@@ -4,6 +4,7 @@
 # make deb   builds the Debian package in its own build folder, $(DEB_BUILD)
 # make bench builds and runs the benchmarks (the engine's, then the published form's in Chromium);
 # make fuzz runs the description-file fuzzer for 60 s
+# make format applies .clang-format to every C++ file
 
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
@@ -18,10 +19,10 @@ DEB_PACKAGES := build-essential cmake ninja-build pkg-config qt6-base-dev qt6-ba
                 vsftpd python3-asyncssh curl \
                 libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-posix3 libsodium23 \
                 haxe nodejs chromium $(if $(shell command -v npm),,npm) \
-                desktop-file-utils appstream groff-base xdotool x11-utils
+                desktop-file-utils appstream groff-base xdotool x11-utils clang-format
 FUZZ_PACKAGES := clang libclang-rt-dev
 
-.PHONY: run test deb bench fuzz build deps fuzz-deps test-servers clean
+.PHONY: run test deb bench fuzz format build deps fuzz-deps test-servers clean
 
 run: build
 	$(APP_DIR)/formelion
@@ -71,6 +72,9 @@ node_modules/.installed: package.json $(wildcard package-lock.json)
 	@if [ -f package-lock.json ]; then npm ci --no-audit --no-fund; \
 	 else npm install --no-audit --no-fund; fi
 	@touch $@
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 fuzz-deps:
 	@bash tools/install-packages.sh $(FUZZ_PACKAGES)

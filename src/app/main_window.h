@@ -146,5 +146,5 @@ private:
     WindowSettings settings_;
     bool includeResults_ = false; // carried from one form to the next
     int formsMade_ = 0;
-    bool saveProposed_ = false;   // the save dialog has proposed a name in this run
+    bool saveProposed_ = false; // the save dialog has proposed a name in this run
 };

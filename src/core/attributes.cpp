@@ -46,7 +46,9 @@ QString rgbDigits(Color color) {
 
 } // namespace
 
-QString getTextAttr(const QDomElement& node, const QString& name) { return node.attribute(name); }
+QString getTextAttr(const QDomElement& node, const QString& name) {
+    return node.attribute(name);
+}
 
 qint32 getIntAttr(const QDomElement& node, const QString& name, qint32 defaultValue) {
     if (!node.hasAttribute(name))
@@ -58,9 +60,13 @@ qint32 intFromText(QStringView text, qint32 defaultValue) {
     return qint32(parseInteger(text).value_or(defaultValue));
 }
 
-QString colorToHexText(Color color) { return QStringLiteral("0x") + rgbDigits(color); }
+QString colorToHexText(Color color) {
+    return QStringLiteral("0x") + rgbDigits(color);
+}
 
-QString colorToHashText(Color color) { return QStringLiteral("#") + rgbDigits(color); }
+QString colorToHashText(Color color) {
+    return QStringLiteral("#") + rgbDigits(color);
+}
 
 Color hexTextToColor(const QString& text) {
     const std::optional<qint64> value = parseInteger(text);

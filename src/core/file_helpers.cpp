@@ -22,7 +22,9 @@ QString ReplaceChar(const QString& text, QChar from, QChar to) {
     return QString(text).replace(from, to);
 }
 
-QString RemoveChar(const QString& text, QChar c) { return QString(text).remove(c); }
+QString RemoveChar(const QString& text, QChar c) {
+    return QString(text).remove(c);
+}
 
 QString CutAtFirstDot(const QString& text) {
     const qsizetype dot = text.indexOf(u'.');
@@ -34,9 +36,13 @@ QString StemBeforeFirstDot(const QString& text) {
     return dot < 1 ? text : text.left(dot);
 }
 
-QString WithTrailingSlash(const QString& text) { return withTrailing(text, u'/'); }
+QString WithTrailingSlash(const QString& text) {
+    return withTrailing(text, u'/');
+}
 
-QString WithTrailingBackslash(const QString& text) { return withTrailing(text, u'\\'); }
+QString WithTrailingBackslash(const QString& text) {
+    return withTrailing(text, u'\\');
+}
 
 QString FileNamePart(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));

@@ -17,14 +17,30 @@ QString EscapeXml(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         switch (c.unicode()) {
-        case u'"': result += QLatin1String("&quot;"); break;
-        case u'\'': result += QLatin1String("&apos;"); break;
-        case u'&': result += QLatin1String("&amp;"); break;
-        case u'<': result += QLatin1String("&lt;"); break;
-        case u'>': result += QLatin1String("&gt;"); break;
-        case u'\r': result += QLatin1String("&#13;"); break;
-        case u'\n': result += QLatin1String("&#10;"); break;
-        case u'\t': result += QLatin1String("&#9;"); break;
+        case u'"':
+            result += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            result += QLatin1String("&apos;");
+            break;
+        case u'&':
+            result += QLatin1String("&amp;");
+            break;
+        case u'<':
+            result += QLatin1String("&lt;");
+            break;
+        case u'>':
+            result += QLatin1String("&gt;");
+            break;
+        case u'\r':
+            result += QLatin1String("&#13;");
+            break;
+        case u'\n':
+            result += QLatin1String("&#10;");
+            break;
+        case u'\t':
+            result += QLatin1String("&#9;");
+            break;
         default:
             if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
                 result += c;

@@ -11,4 +11,6 @@ Prompts::Answer ConsoleHost::askYesNoCancel(const QString& text) {
     return askYesNo(text) ? Answer::Yes : Answer::No;
 }
 
-void ConsoleHost::notify(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+void ConsoleHost::notify(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}

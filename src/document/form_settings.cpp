@@ -28,4 +28,6 @@ void FormSettings::switchThankYouMode(bool showMessage) {
     }
 }
 
-void FormSettings::applyModeRule() { switchThankYouMode(!hasThankYouPage()); }
+void FormSettings::applyModeRule() {
+    switchThankYouMode(!hasThankYouPage());
+}

@@ -19,7 +19,9 @@ ZXFormComboBox::ZXFormComboBox(ElementOwner& owner)
     resizable = false;
 }
 
-HitZone ZXFormComboBox::HitTest(QPoint point) { return horizontalHitTest(*this, point); }
+HitZone ZXFormComboBox::HitTest(QPoint point) {
+    return horizontalHitTest(*this, point);
+}
 
 void ZXFormComboBox::Paint(QPainter& painter) {
     const int fieldWidth = width() - kArrowWidth;
@@ -33,7 +35,8 @@ void ZXFormComboBox::Paint(QPainter& painter) {
 
 QString ZXFormComboBox::WriteRecord() const {
     RecordText record = startItemsRecord(QLatin1String("combobox"));
-    record.attr(QLatin1String("isemail"), isEmail ? QStringLiteral("true") : QStringLiteral("false"));
+    record.attr(QLatin1String("isemail"),
+                isEmail ? QStringLiteral("true") : QStringLiteral("false"));
     finishItemsRecord(record, isEmail);
     return record.close(QLatin1String("</combobox>"));
 }

@@ -9,7 +9,8 @@
 void drawSegment(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
     if (from == to)
         return;
-    const QPoint step((to.x() > from.x()) - (to.x() < from.x()), (to.y() > from.y()) - (to.y() < from.y()));
+    const QPoint step((to.x() > from.x()) - (to.x() < from.x()),
+                      (to.y() > from.y()) - (to.y() < from.y()));
     const QPoint last = to - step;
     painter.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
                            QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),

@@ -40,7 +40,8 @@ void ItemElement::finishItemsRecord(RecordText& record, bool maskAddresses) cons
     record.attr(QLatin1String("w"), width())
         .raw(QLatin1String(" h=\"") + QString::number(height()) + QLatin1String("\">\r\n"));
     for (const QString& item : items_)
-        record.raw(QLatin1String("  <item name=\"") + EscapeXml(maskAddresses ? MaskEmail(item) : item) +
+        record.raw(QLatin1String("  <item name=\"") +
+                   EscapeXml(maskAddresses ? MaskEmail(item) : item) +
                    QLatin1String("\"></item>\r\n"));
 }
 

@@ -30,8 +30,10 @@ int labelMovieSize(int pointSize) {
 
 int labelPointSize(int movieSize) {
     switch (movieSize) {
-    case 12: return 10; // older files wrote the nearest sizes too
-    case 18: return 14;
+    case 12:
+        return 10; // older files wrote the nearest sizes too
+    case 18:
+        return 14;
     }
     for (const SizePair& size : kSizes)
         if (size.movie == movieSize)
@@ -57,7 +59,9 @@ void ZXFormLabel::styleChanged() {
     fitToCaption();
 }
 
-void ZXFormLabel::fitToCaption() { resize(caption_.width() + kCaptionOffset.x() * 2, caption_.height()); }
+void ZXFormLabel::fitToCaption() {
+    resize(caption_.width() + kCaptionOffset.x() * 2, caption_.height());
+}
 
 void ZXFormLabel::Paint(QPainter& painter) {
     fitToCaption();

@@ -15,10 +15,14 @@ const QPoint kCaptionOffset(14, 2);
 // The glyph sits lower for larger captions; sizes the movie does not know get none.
 int glyphTop(int movieSize) {
     switch (movieSize) {
-    case 12: return 3;
-    case 16: return 6;
-    case 18: return 9;
-    default: return -1;
+    case 12:
+        return 3;
+    case 16:
+        return 6;
+    case 18:
+        return 9;
+    default:
+        return -1;
     }
 }
 

@@ -22,7 +22,9 @@ HitZone horizontalHitTest(ZXFormBaseComponent& element, QPoint point) {
     return element.ZXFormBaseComponent::HitTest(point);
 }
 
-HitZone ZXFormTextField::HitTest(QPoint point) { return horizontalHitTest(*this, point); }
+HitZone ZXFormTextField::HitTest(QPoint point) {
+    return horizontalHitTest(*this, point);
+}
 
 void ZXFormTextField::Paint(QPainter& painter) {
     paintEmptyInput(painter, *this);

@@ -42,6 +42,10 @@ QString AppFolders::startFolder(const QString& relativePath) const {
     return folders.first();
 }
 
-const AppFolders& appFolders() { return current; }
+const AppFolders& appFolders() {
+    return current;
+}
 
-void setAppFolders(const AppFolders& folders) { current = folders; }
+void setAppFolders(const AppFolders& folders) {
+    current = folders;
+}

@@ -8,9 +8,9 @@ class QWidget;
 // What a file dialog is asked to do.
 struct FileDialogRequest {
     QString title;
-    QString folder;       // the folder it starts in
-    QString fileName;     // the name it proposes
-    QString filter;       // "XML Files (*.xml)" style
+    QString folder;   // the folder it starts in
+    QString fileName; // the name it proposes
+    QString filter;   // "XML Files (*.xml)" style
     bool confirmOverwrite = true;
     bool picturePreview = false;
     QStringList places = {}; // folders offered beside the list, for data kept in more than one

@@ -7,7 +7,9 @@
 
 namespace {
 
-QString groupOf(const QString& keyPath) { return QString(keyPath).replace(u'\\', u'/'); }
+QString groupOf(const QString& keyPath) {
+    return QString(keyPath).replace(u'\\', u'/');
+}
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -47,7 +49,9 @@ Registry::Registry(const QString& filePath) {
     settings_ = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
 }
 
-Registry::~Registry() { flush(); }
+Registry::~Registry() {
+    flush();
+}
 
 QString Registry::storedName(const QString& keyPath, const QString& name) const {
     settings_->beginGroup(groupOf(keyPath));
@@ -59,8 +63,10 @@ QString Registry::storedName(const QString& keyPath, const QString& name) const 
     return name;
 }
 
-QString Registry::value(const QString& keyPath, const QString& name, const QString& fallback) const {
-    return settings_->value(groupOf(keyPath) + u'/' + storedName(keyPath, name), fallback).toString();
+QString Registry::value(const QString& keyPath, const QString& name,
+                        const QString& fallback) const {
+    return settings_->value(groupOf(keyPath) + u'/' + storedName(keyPath, name), fallback)
+        .toString();
 }
 
 void Registry::setValue(const QString& keyPath, const QString& name, const QString& value) {
@@ -78,7 +84,9 @@ QStringList Registry::subKeys(const QString& keyPath) const {
     return groups;
 }
 
-void Registry::removeKey(const QString& keyPath) { settings_->remove(groupOf(keyPath)); }
+void Registry::removeKey(const QString& keyPath) {
+    settings_->remove(groupOf(keyPath));
+}
 
 bool Registry::flush() {
     settings_->sync();

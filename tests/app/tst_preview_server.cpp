@@ -50,7 +50,8 @@ void TestPreviewServer::servesItsFoldersOnly_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("page") << "myform.html" << 200 << QByteArray("text/html") << QByteArray("<p>form</p>");
+    QTest::newRow("page") << "myform.html" << 200 << QByteArray("text/html")
+                          << QByteArray("<p>form</p>");
     QTest::newRow("player from its own folder")
         << "ruffle/core.wasm" << 200 << QByteArray("application/wasm") << QByteArray("wasm");
     QTest::newRow("missing file") << "nothing.html" << 404 << QByteArray("text/plain")

@@ -225,8 +225,8 @@ void TestCliUpload::uploadsToAStoredSiteAsTheDesignerDoes() {
     const QStringList sent = QString::fromUtf8(fileBytes(journal)).split(u'\n', Qt::SkipEmptyParts);
     QStringList expected{
         QStringLiteral("CHMOD 666 www/results.txt"), QStringLiteral("STORED www/myform.swf"),
-        QStringLiteral("STORED www/myform.xml"), QStringLiteral("STORED www/myform.php"),
-        QStringLiteral("STORED www/myform.html"), QStringLiteral("STORED www/vornform.js")};
+        QStringLiteral("STORED www/myform.xml"),     QStringLiteral("STORED www/myform.php"),
+        QStringLiteral("STORED www/myform.html"),    QStringLiteral("STORED www/vornform.js")};
     if (!resultsOnServer)
         expected.prepend(QStringLiteral("STORED www/results.txt"));
     QCOMPARE(sent, expected);

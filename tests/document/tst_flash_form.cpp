@@ -64,10 +64,18 @@ void TestFlashForm::derivedOutputNames_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QString>("movie");
-    QTest::newRow("several dots") << "my.form.xml" << "my.html" << "my.php" << "my.swf";
-    QTest::newRow("no dot, upper case") << "MyForm" << "myform.html" << "myform.php" << "myform.swf";
-    QTest::newRow("leading dot stays whole")
-        << ".form" << ".form.html" << ".form.php" << ".form.swf";
+    QTest::newRow("several dots") << "my.form.xml"
+                                  << "my.html"
+                                  << "my.php"
+                                  << "my.swf";
+    QTest::newRow("no dot, upper case") << "MyForm"
+                                        << "myform.html"
+                                        << "myform.php"
+                                        << "myform.swf";
+    QTest::newRow("leading dot stays whole") << ".form"
+                                             << ".form.html"
+                                             << ".form.php"
+                                             << ".form.swf";
 }
 
 void TestFlashForm::derivedOutputNames() {
@@ -102,7 +110,8 @@ void TestFlashForm::elementsFromRecordsKeepTheirPlace() {
     QDomDocument document;
     QVERIFY(document.setContent(QByteArray("<textinput x=\"0\" y=\"0\"/>")));
     form.addFromRecord(ElementKind::TextInput, document.documentElement());
-    ZXFormBaseComponent& second = form.addFromRecord(ElementKind::TextInput, document.documentElement());
+    ZXFormBaseComponent& second =
+        form.addFromRecord(ElementKind::TextInput, document.documentElement());
     QCOMPARE(second.bounds().topLeft(), QPoint(0, 0));
 }
 

@@ -16,12 +16,14 @@ void addPicturePreview(QFileDialog& dialog) {
     preview->setFrameShape(QFrame::StyledPanel);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-        const QPixmap picture(path);
-        preview->setPixmap(picture.isNull() ? QPixmap()
-                                            : picture.scaled(preview->size(), Qt::KeepAspectRatio,
-                                                             Qt::SmoothTransformation));
-    });
+    QObject::connect(
+        &dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+            const QPixmap picture(path);
+            preview->setPixmap(picture.isNull()
+                                   ? QPixmap()
+                                   : picture.scaled(preview->size(), Qt::KeepAspectRatio,
+                                                    Qt::SmoothTransformation));
+        });
 }
 
 QString run(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
