@@ -91,12 +91,14 @@ QString ZXFormButton::WriteRecord() const {
 }
 
 // A picture given with its folder is read from there again when undo or paste brings the button
-// back; the form's own folder may not hold it, or may not be known yet.
+// back; the form's own folder may not hold it, or may not be known yet. A picture that was missing
+// when the form was read left only the folder it was looked for in: the record names the file.
 QString ZXFormButton::heldRecord() const {
     if (imageFolder.isEmpty())
         return WriteRecord();
+    const QString source = imageFolder.endsWith(u'/') ? imageFolder + image : imageFolder;
     return withHeldAttributes(WriteRecord(),
-                              QStringLiteral(" source=\"") + EscapeXml(imageFolder) + u'"');
+                              QStringLiteral(" source=\"") + EscapeXml(source) + u'"');
 }
 
 void ZXFormButton::readHeldRecord(const QDomElement& node) {

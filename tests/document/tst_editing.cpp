@@ -1,5 +1,6 @@
 #include "core/form_error.h"
 #include "document/clipboard.h"
+#include "document/description_file.h"
 #include "document/flash_form.h"
 #include "elements/bk_image.h"
 #include "elements/button.h"
@@ -43,6 +44,8 @@ private slots:
     void deletingOneElementLeavesNoCurrentElement();
     void picturesComeBackFromTheirFolder_data();
     void picturesComeBackFromTheirFolder();
+    void missingButtonPictureKeepsItsName_data();
+    void missingButtonPictureKeepsItsName();
     void undoAppliesMovesAndResizes();
     void undoSurvivesBrokenEntries();
     void copyAndPasteRenameAndOffset();
@@ -230,6 +233,35 @@ void TestEditing::picturesComeBackFromTheirFolder() {
         QCOMPARE(static_cast<const ZXFormButton&>(back).imageFolder,
                  folder + QStringLiteral("logo.jpg"));
     }
+}
+
+void TestEditing::missingButtonPictureKeepsItsName_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted, undone") << "undo";
+    QTest::newRow("pasted") << "paste";
+}
+
+// A form read while its button's picture was missing still names the picture after the button
+// comes back: publishing it again must not drop the name.
+void TestEditing::missingButtonPictureKeepsItsName() {
+    QFETCH(QString, how);
+    QTemporaryDir site;
+    QVERIFY(saveFileBytes(site.filePath(QStringLiteral("myform.xml")),
+                          "<form><submitbutton name=\"Go\" image=\"gone.jpg\"/></form>"));
+    QVERIFY(loadFromFile(*form_, site.path() + u'/', QStringLiteral("myform.xml")));
+    form_->elements().back()->Select();
+    if (how == u"paste") {
+        form_->copySelection();
+        form_->paste();
+    } else {
+        form_->deleteSelected();
+        QVERIFY(form_->elements().empty());
+        form_->undo();
+    }
+
+    const auto& back = static_cast<const ZXFormButton&>(*form_->elements().back());
+    QCOMPARE(back.image, QStringLiteral("gone.jpg"));
+    QVERIFY(back.WriteRecord().contains(QStringLiteral(" image=\"gone.jpg\"")));
 }
 
 void TestEditing::undoAppliesMovesAndResizes() {
