@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -222,10 +223,14 @@ QStringList uploadList(const ZXFlashForm& form, const PublishOptions& options) {
         files << f + s.resultsFileName << QStringLiteral("-");
     files << f + form.movieName.toLower() << f + form.fileName.toLower() << f + s.url.toLower()
           << f + form.htmlName.toLower();
-    // The copies publishing made, wherever the pictures came from.
+    // The copies publishing made, wherever the pictures came from; a picture several elements
+    // show was copied once and is sent once.
+    QSet<QString> pictures;
     for (const FormPicture& picture : formPictures(form))
-        if (!picture.publishedName.isEmpty())
+        if (!picture.publishedName.isEmpty() && !pictures.contains(picture.publishedName)) {
+            pictures.insert(picture.publishedName);
             files << f + picture.publishedName;
+        }
     for (const QString& file : runtimeFiles(options.runtime))
         files << f + QFileInfo(file).fileName();
     return files;

@@ -694,11 +694,13 @@ void TestPublishing::uploadListNamesThePublishedFiles() {
     ZXFormButton& go = form.addButton();
     go.image = QStringLiteral("Go.PNG");
     go.imageFolder = folderOf(pictures) + QStringLiteral("Go.PNG");
+    form.addButton().LoadPicture(folderOf(pictures) + QStringLiteral("Go.PNG")); // shown twice
     form.folder = folderOf(out);
     publish(form, form.folder);
 
     const QStringList list = uploadList(form);
     QVERIFY(list.contains(form.folder + QStringLiteral("logo.png")));
+    QCOMPARE(list.count(form.folder + QStringLiteral("go.png")), 1);
     for (const QString& path : list)
         QVERIFY2(path == u"-" || QFile::exists(path), qPrintable(path));
 }
